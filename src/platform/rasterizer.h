@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QRect>
+#include <QVector>
+#include <cstdint>
+
+namespace zarno::raster {
+
+// Where aliased 1-pixel outlines go: 32-bit pixels (RGB32) and a clip. The
+// clip is a bounding rectangle and, when it is made of several rectangles,
+// the list of them.
+struct TPixelTarget
+{
+    std::uint32_t *bits = nullptr;
+    qsizetype stride = 0; // in pixels
+    QRect bounds;          // every plotted pixel lies inside it
+    const QVector<QRect> *rects = nullptr;
+    std::uint32_t color = 0;
+
+    bool contains(int x, int y) const
+    {
+        if (!bounds.contains(x, y))
+            return false;
+        if (!rects)
+            return true;
+        for (const QRect &r : *rects)
+            if (r.contains(x, y))
+                return true;
+        return false;
+    }
+    void plot(int x, int y) const
+    {
+        if (contains(x, y))
+            bits[y * stride + x] = color;
+    }
+};
+
+// A line covering both end pixels. The pixels do not depend on which end
+// comes first: the minor coordinate is the ideal one rounded half up,
+// measured from the end with the smaller major coordinate.
+void line(const TPixelTarget &t, int x0, int y0, int x1, int y1);
+
+// The outline of the ellipse through the box's edge pixels: one pixel per
+// column where the curve is flatter than 45°, one per row where steeper,
+// each the pixel nearest the curve. Mirror symmetric about both axes.
+void ellipse(const TPixelTarget &t, int x1, int y1, int x2, int y2);
+
+// The part of that outline swept counter-clockwise as seen on screen from the
+// radial through (sx, sy) to the radial through (ex, ey); equal radials give
+// the whole ellipse.
+void arc(const TPixelTarget &t, int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey);
+
+// Whether the pixel direction (u, v), measured from the centre with y up,
+// lies in the counter-clockwise sweep from s to e (all in the same frame).
+bool inSweep(qint64 su, qint64 sv, qint64 eu, qint64 ev, qint64 u, qint64 v);
+
+} // namespace zarno::raster
