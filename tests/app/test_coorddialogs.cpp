@@ -281,6 +281,32 @@ TEST_F(DialogsTest, AFreePointTakesAFormulaForXAndCancelLeavesItAsItWas)
     EXPECT_NEAR(p->getY(), y + 1, 0.05); // y is still free
 }
 
+// A modal dialog saved on a monitor that is gone would block the program
+// from where nobody can reach it: it opens on a screen there is instead,
+// and the coordinate dialog keeps its size as well as its place.
+TEST_F(DialogsTest, ADialogSavedOffScreenOpensOnAScreen)
+{
+    TShapeDot *p = newPoint(1, 1);
+    ASSERT_NE(p, nullptr);
+    clickAt(1, 1);
+    TIniHash &saved = TXmlIniFile::formPositionAndSize(QStringLiteral("inputZahyou"));
+    saved.writeInteger(QStringLiteral("left"), 30000);
+    saved.writeInteger(QStringLiteral("top"), -30000);
+    QRect shown;
+    ASSERT_TRUE(withModal<TFrmInputZahyou>(
+        [&] { command(TCommandId::cmdFigureProperty)->trigger(); },
+        [&](TFrmInputZahyou &d) {
+            shown = QRect(d.pos(), d.size());
+            d.reject();
+        }));
+    bool onScreen = false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->availableGeometry().contains(shown.topLeft());
+    EXPECT_TRUE(onScreen) << shown.x() << "," << shown.y();
+    EXPECT_EQ(saved.readInteger(QStringLiteral("width"), -1), shown.width());
+    EXPECT_GT(saved.readInteger(QStringLiteral("height"), -1), 0);
+}
+
 TEST_F(DialogsTest, APointWithShapeFormulasFollowsItsParent)
 {
     TShapeDot *a = newPoint(0, 0);
