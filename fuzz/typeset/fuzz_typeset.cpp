@@ -64,6 +64,19 @@ bool containsInvalid(const TTokenList &root)
 
 } // namespace
 
+// Allocation stacks are kept two frames deep. Qt is built without frame
+// pointers, so the sanitizer's fast unwinder reads garbage past the first Qt
+// frame and nearly every string allocation records a stack never seen
+// before: at the default depth of 30 the stack store, which never shrinks,
+// took some 450 new stacks per text (3.6 million after 8000 texts), memory
+// grew without bound and every allocation slowed down with it. Two frames
+// (the allocator and its caller) are what stays true anyway; for the full
+// stacks of a finding, run it again with ASAN_OPTIONS=malloc_context_size=30.
+extern "C" const char *__asan_default_options()
+{
+    return "malloc_context_size=2";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < 1)

@@ -7,32 +7,46 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace zarno {
 
 namespace {
 
-QString number(double v)
+// The dump is written straight into its one string: a tree of a long text
+// has thousands of drawers, and a temporary string for every piece of every
+// line would cost more than the layout itself.
+void appendBox(QString &out, const TWhdXy &b)
 {
-    return QString::number(v, 'f', 2);
+    appendFixed2(out, b.width());
+    out += QLatin1Char(' ');
+    appendFixed2(out, b.height());
+    out += QLatin1Char(' ');
+    appendFixed2(out, b.depth());
+    out += QLatin1String(" @");
+    appendFixed2(out, b.x());
+    out += QLatin1Char(',');
+    appendFixed2(out, b.y());
 }
 
-QString boxText(const TWhdXy &b)
+void appendIndent(QString &out, int depth)
 {
-    return number(b.width()) + QLatin1Char(' ') + number(b.height()) + QLatin1Char(' ')
-        + number(b.depth()) + QStringLiteral(" @") + number(b.x()) + QLatin1Char(',')
-        + number(b.y());
+    out.resize(out.size() + 2 * qsizetype(depth), QLatin1Char(' '));
 }
 
 // Control characters in texts would break the one-line-per-drawer dump.
-QString printable(const QString &text)
+void appendPrintable(QString &out, const QString &text)
 {
-    QString out;
-    for (QChar c : text)
-        out += c.unicode() < 0x20
-            ? QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'))
-            : QString(c);
-    return out;
+    static const char kHex[] = "0123456789abcdef";
+    for (QChar c : text) {
+        if (c.unicode() < 0x20) {
+            out += QLatin1String("\\x");
+            out += QLatin1Char(kHex[c.unicode() >> 4]);
+            out += QLatin1Char(kHex[c.unicode() & 0xF]);
+        } else {
+            out += c;
+        }
+    }
 }
 
 TFontSize atLevel(const TFontSize &size, int level)
@@ -43,6 +57,46 @@ TFontSize atLevel(const TFontSize &size, int level)
 }
 
 } // namespace
+
+void appendFixed2(QString &out, double v)
+{
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < 1e12)) {
+        // Infinities, NaN and absurd sizes: rare enough for Qt's own text.
+        out += QString::number(v, 'f', 2);
+        return;
+    }
+    // magnitude = mantissa × 2^exponent exactly, the mantissa a whole number
+    // of 53 bits; a hundred times it needs 60 bits, so the hundredths and
+    // what is left over come out exact, and a remainder of half or more
+    // rounds up as Qt does.
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto scaled = std::uint64_t(std::ldexp(fraction, 53)) * 100;
+    const int shift = 53 - exponent;
+    std::uint64_t hundredths = 0;
+    if (shift <= 0) {
+        hundredths = scaled << -shift;
+    } else if (shift < 64) {
+        const std::uint64_t rest = scaled & ((std::uint64_t(1) << shift) - 1);
+        hundredths = (scaled >> shift) + (rest >= std::uint64_t(1) << (shift - 1) ? 1 : 0);
+    }
+    char text[24];
+    char *p = text + sizeof text;
+    const std::uint64_t whole = hundredths / 100;
+    const unsigned cents = unsigned(hundredths % 100);
+    *--p = char('0' + cents % 10);
+    *--p = char('0' + cents / 10);
+    *--p = '.';
+    std::uint64_t w = whole;
+    do {
+        *--p = char('0' + w % 10);
+        w /= 10;
+    } while (w);
+    if (v < 0)
+        *--p = '-';
+    out += QLatin1String(p, text + sizeof text);
+}
 
 void TTeXDrawList::add(std::unique_ptr<TDrawChar> drawer)
 {
@@ -76,8 +130,11 @@ void TTeXDrawList::draw(TCanvas &canvas)
 
 void TTeXDrawList::dump(QString &out, int depth, const QString &role) const
 {
-    out += QString(2 * depth, QLatin1Char(' ')) + role + QStringLiteral(" list ") + boxText(fBox)
-        + QLatin1Char('\n');
+    appendIndent(out, depth);
+    out += role;
+    out += QLatin1String(" list ");
+    appendBox(out, fBox);
+    out += QLatin1Char('\n');
     for (const auto &item : fItems)
         item->dump(out, depth + 1);
 }
@@ -105,10 +162,17 @@ void TDrawChar::checkChildCount(int least, int most) const
 
 void TDrawChar::dump(QString &out, int depth) const
 {
-    out += QString(2 * depth, QLatin1Char(' ')) + QLatin1String(kindName()) + QStringLiteral(" \"")
-        + printable(fText) + QStringLiteral("\" ") + QLatin1String(fGlyph->kindName())
-        + QLatin1Char(' ') + boxText(fNodeBox) + QStringLiteral(" | ") + boxText(fGlyphBox)
-        + QLatin1Char('\n');
+    appendIndent(out, depth);
+    out += QLatin1String(kindName());
+    out += QLatin1String(" \"");
+    appendPrintable(out, fText);
+    out += QLatin1String("\" ");
+    out += QLatin1String(fGlyph->kindName());
+    out += QLatin1Char(' ');
+    appendBox(out, fNodeBox);
+    out += QLatin1String(" | ");
+    appendBox(out, fGlyphBox);
+    out += QLatin1Char('\n');
     for (int i = 0; i < childCount(); ++i)
         child(i).dump(out, depth + 1, QStringLiteral("arg%1").arg(i));
 }

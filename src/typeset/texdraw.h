@@ -14,6 +14,11 @@ namespace zarno {
 
 class TDrawChar;
 
+// Appends v with two decimals exactly as QString::number(v, 'f', 2) writes
+// it (halves away from zero, "-0.00" for small negatives), without a string
+// of its own: a dump writes ten numbers for every drawer.
+void appendFixed2(QString &out, double v);
+
 // A horizontal list of drawers: the children are set side by side on one
 // baseline; all room between them comes from the glyphs' own spacing.
 class TTeXDrawList

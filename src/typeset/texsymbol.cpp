@@ -4,6 +4,7 @@
 #include "typeset/fontmanage.h"
 
 #include <QMultiHash>
+#include <map>
 
 namespace zarno {
 
@@ -14,20 +15,11 @@ using Font = TFonttype;
 
 struct SymbolTable
 {
-    bool built = false;
     std::vector<std::unique_ptr<TSymbolOrg>> named;
     // Each name's entries in build order.
     QHash<QString, std::vector<const TSymbolOrg *>> byName;
     std::unique_ptr<TSymbolOrg> defaults[enumCount<TMyTokentype>()];
 
-    void clear()
-    {
-        built = false;
-        named.clear();
-        byName.clear();
-        for (auto &d : defaults)
-            d.reset();
-    }
     void add(std::unique_ptr<TSymbolOrg> entry)
     {
         byName[entry->name()].push_back(entry.get());
@@ -40,10 +32,38 @@ struct SymbolTable
     }
 };
 
+// A table depends on nothing but which fonts are available, so each set of
+// fonts gets its table once and keeps it: changing fonts back and forth (the
+// tests and the fuzzer do, for every text) then costs a look-up instead of
+// some hundred entries built again, and symbols of a text parsed before the
+// change still point at live entries.
+struct SymbolTables
+{
+    // By the set of available font types, one bit per TFonttype.
+    std::map<unsigned, std::unique_ptr<SymbolTable>> bySet;
+    // The table of the fonts now available, or the one being built.
+    SymbolTable *current = nullptr;
+    bool built = false;
+};
+
+SymbolTables &tables()
+{
+    static SymbolTables t;
+    return t;
+}
+
 SymbolTable &table()
 {
-    static SymbolTable t;
-    return t;
+    return *tables().current;
+}
+
+unsigned availableFontSet()
+{
+    unsigned set = 0;
+    for (std::size_t t = 0; t < enumCount<TFonttype>(); ++t)
+        if (TFontManage::isAvailable(static_cast<TFonttype>(t)))
+            set |= 1u << t;
+    return set;
 }
 
 QString str(const char16_t *text)
@@ -427,26 +447,41 @@ TTeXSymbol TTeXSymbol::clone(const QString &overrideText) const
 
 void TTeXDrawSymbolList::build()
 {
-    SymbolTable &t = table();
-    t.clear();
-    buildOperatorNames();
-    buildSingleCharacters();
-    buildCharactersByString();
-    buildSpacing();
-    buildBinaryOperators();
-    buildCombinedRelations();
-    buildDefaults();
-    t.built = true;
+    SymbolTables &all = tables();
+    all.built = false;
+    all.current = nullptr;
+    std::unique_ptr<SymbolTable> &kept = all.bySet[availableFontSet()];
+    if (!kept) {
+        // Made aside and kept only once complete: a failed build leaves no
+        // half table behind for the next one to find.
+        auto fresh = std::make_unique<SymbolTable>();
+        all.current = fresh.get();
+        try {
+            buildOperatorNames();
+            buildSingleCharacters();
+            buildCharactersByString();
+            buildSpacing();
+            buildBinaryOperators();
+            buildCombinedRelations();
+            buildDefaults();
+        } catch (...) {
+            all.current = nullptr;
+            throw;
+        }
+        kept = std::move(fresh);
+    }
+    all.current = kept.get();
+    all.built = true;
 }
 
 bool TTeXDrawSymbolList::isBuilt()
 {
-    return table().built;
+    return tables().built;
 }
 
 const TSymbolOrg *TTeXDrawSymbolList::findByName(const QString &name) const
 {
-    if (!table().built)
+    if (!isBuilt())
         notBuilt("findByName");
     return table().find(name);
 }
@@ -454,7 +489,7 @@ const TSymbolOrg *TTeXDrawSymbolList::findByName(const QString &name) const
 const TSymbolOrg *TTeXDrawSymbolList::findByNameAndKind(
     const QString &name, TMyTokentype kind) const
 {
-    if (!table().built)
+    if (!isBuilt())
         notBuilt("findByNameAndKind");
     auto it = table().byName.constFind(name);
     if (it == table().byName.constEnd())
@@ -478,7 +513,7 @@ const TSymbolOrg &TTeXDrawSymbolList::findSymbolByNameAndMyTokentype(
 
 std::optional<TTeXSymbol> TTeXDrawSymbolList::defaultSymbol(TMyTokentype kind) const
 {
-    if (!table().built)
+    if (!isBuilt())
         notBuilt("defaultSymbol");
     const auto &d = table().defaults[ord(kind)];
     if (!d)
@@ -489,7 +524,7 @@ std::optional<TTeXSymbol> TTeXDrawSymbolList::defaultSymbol(TMyTokentype kind) c
 std::optional<TTeXSymbol> TTeXDrawSymbolList::defaultSymbol(
     TMyTokentype kind, const QString &text) const
 {
-    if (!table().built)
+    if (!isBuilt())
         notBuilt("defaultSymbol");
     const auto &d = table().defaults[ord(kind)];
     if (!d)
@@ -515,7 +550,7 @@ TTeXSymbol TTeXDrawSymbolList::plainSymbol(TMyTokentype kind, const QString &tex
 
 const std::vector<std::unique_ptr<TSymbolOrg>> &TTeXDrawSymbolList::entries() const
 {
-    if (!table().built)
+    if (!isBuilt())
         notBuilt("entries");
     return table().named;
 }

@@ -115,13 +115,15 @@ private:
     std::optional<QString> fOverride;
 };
 
-// The symbol table of the typeset language, built once at start-up after the
-// font manager (which fonts are available decides some entries) and kept
-// until the program ends. Instances are handles onto the one table.
+// The symbol table of the typeset language, built at start-up after the font
+// manager (which fonts are available decides some entries) and kept until
+// the program ends. Instances are handles onto the current table.
 class TTeXDrawSymbolList
 {
 public:
-    // Builds the table anew from the fonts now available.
+    // Makes the table of the fonts now available the current one. Each set
+    // of fonts is built the first time it is seen and kept from then on, so
+    // symbols taken from an earlier table stay valid.
     static void build();
     static bool isBuilt();
 

@@ -95,53 +95,59 @@ const char *kindTag(TMyTokentype kind)
 }
 
 // Iterative, like the layout: a list is written as its tokens; each token
-// pushes its own parts as pending pieces of text and lists.
+// pushes its own parts as pending pieces (its head, braces and lists), last
+// first, straight onto the one stack, and every piece is appended to the
+// one string: no text of its own for each token.
 void dumpInto(QString &out, const TTokenList &root)
 {
     struct Piece
     {
         const TTokenList *list = nullptr;
-        QString text;
+        const TTeXToken *head = nullptr;
+        bool spaced = false;
+        const char *brace = nullptr;
     };
-    std::vector<Piece> pending { { &root, {} } };
+    std::vector<Piece> pending { { &root } };
+    const auto pushList = [&pending](const char *open, const TTokenList &list) {
+        pending.push_back({ nullptr, nullptr, false, "}" });
+        pending.push_back({ &list });
+        pending.push_back({ nullptr, nullptr, false, open });
+    };
     while (!pending.empty()) {
-        Piece piece = std::move(pending.back());
+        const Piece piece = pending.back();
         pending.pop_back();
-        if (!piece.list) {
-            out += piece.text;
-            continue;
-        }
-        std::vector<Piece> parts;
-        bool first = true;
-        for (const TListValue &cell : *piece.list) {
-            const TTeXToken *t = cell.token;
-            QString head = first ? QString() : QStringLiteral(" ");
-            first = false;
-            head += t->text() + QLatin1Char(':') + QLatin1String(kindTag(t->kind()));
+        if (piece.brace) {
+            out += QLatin1String(piece.brace);
+        } else if (piece.head) {
+            const TTeXToken *t = piece.head;
+            if (piece.spaced)
+                out += QLatin1Char(' ');
+            out += t->text();
+            out += QLatin1Char(':');
+            out += QLatin1String(kindTag(t->kind()));
             if (const auto *s = dynamic_cast<const TTeXTokenString *>(t)) {
-                head += QLatin1Char('[') + s->arguments().join(QLatin1Char('|')) + QLatin1Char(']');
+                out += QLatin1Char('[');
+                for (qsizetype i = 0; i < s->arguments().size(); ++i) {
+                    if (i > 0)
+                        out += QLatin1Char('|');
+                    out += s->arguments().at(i);
+                }
+                out += QLatin1Char(']');
                 if (s->isInvalid())
-                    head += QLatin1Char('!');
+                    out += QLatin1Char('!');
             }
-            parts.push_back({ nullptr, head });
-            for (int i = 0; i < t->argumentCount(); ++i) {
-                parts.push_back({ nullptr, QStringLiteral("{") });
-                parts.push_back({ &t->argument(i), {} });
-                parts.push_back({ nullptr, QStringLiteral("}") });
-            }
-            if (!t->superscripts().isEmpty()) {
-                parts.push_back({ nullptr, QStringLiteral("^{") });
-                parts.push_back({ &t->superscripts(), {} });
-                parts.push_back({ nullptr, QStringLiteral("}") });
-            }
-            if (!t->subscripts().isEmpty()) {
-                parts.push_back({ nullptr, QStringLiteral("_{") });
-                parts.push_back({ &t->subscripts(), {} });
-                parts.push_back({ nullptr, QStringLiteral("}") });
+        } else {
+            for (int k = piece.list->count() - 1; k >= 0; --k) {
+                const TTeXToken *t = piece.list->at(k);
+                if (!t->subscripts().isEmpty())
+                    pushList("_{", t->subscripts());
+                if (!t->superscripts().isEmpty())
+                    pushList("^{", t->superscripts());
+                for (int i = t->argumentCount() - 1; i >= 0; --i)
+                    pushList("{", t->argument(i));
+                pending.push_back({ nullptr, t, k > 0, nullptr });
             }
         }
-        for (auto it = parts.rbegin(); it != parts.rend(); ++it)
-            pending.push_back(std::move(*it));
     }
 }
 

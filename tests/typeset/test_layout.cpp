@@ -6,6 +6,7 @@
 #include "typeset/drawformulafacade.h"
 #include "typeset/fontinfo.h"
 #include "typeset/tex2list.h"
+#include "typeset/texdraw.h"
 #include "typeset/typeset_support.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <limits>
 #include <map>
 
 using namespace zarno;
@@ -405,5 +408,28 @@ TEST(LayoutGolden, BoxTreesOfTheEdgeCases)
         QFile f(goldenPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate));
         f.write(written.toUtf8());
+    }
+}
+
+// The dump writes its numbers itself; they must read exactly as Qt's, on
+// which the golden dumps were made: halves (eighths are exact) away from
+// zero, the neighbours of every hundredth, tiny negatives, sizes out of range.
+TEST(LayoutDump, NumbersReadAsQtWritesThemWithTwoDecimals)
+{
+    const auto check = [](double v) {
+        QString ours;
+        appendFixed2(ours, v);
+        EXPECT_EQ(ours, QString::number(v, 'f', 2)) << std::setprecision(17) << v;
+    };
+    for (const double v : { 0.0, -0.0, 0.125, -0.125, 0.375, 0.005, -0.004, -0.005, 0.995, 99.995,
+             2.675, 1.005, 5e-324, -5e-324, 999999999999.995, 1e12, -3e15, 1e300,
+             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+             std::numeric_limits<double>::quiet_NaN() })
+        check(v);
+    for (int k = -20000; k <= 20000; k += 7) {
+        const double hundredth = k / 100.0, eighth = k / 8.0;
+        for (const double v : { hundredth, eighth, k * 1234.5678 })
+            for (const double w : { v, std::nextafter(v, 1e300), std::nextafter(v, -1e300) })
+                check(w);
     }
 }

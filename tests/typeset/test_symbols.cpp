@@ -168,3 +168,30 @@ TEST_F(Symbols, WithoutCmmiGreekIsDrawnInTheJapaneseFontAndItsVariantsAreUnknown
         parser.errorMessage(), QStringLiteral("[\\varepsilon]はコマンドではありません。(1文字目)"));
     EXPECT_FALSE(parser.analyze(QStringLiteral("\\alpha")));
 }
+
+TEST_F(Symbols, EachSetOfFontsKeepsItsTableAndTextsParsedEarlierStayValid)
+{
+    const HidingCatalog noCmmi(
+        TQtFontCatalog::instance(), { QStringLiteral("cmmi10"), QStringLiteral("cmmi6") });
+    TTeX2ListFacade withAll;
+    ASSERT_FALSE(withAll.analyze(QStringLiteral("\\alpha")));
+    const TTeXToken &alpha = *withAll.tokenList()->at(0);
+    const TSymbolOrg *fromAll = symbols.findByName(QStringLiteral("\\alpha"));
+
+    initializeTypesetting(noCmmi);
+    TTeX2ListFacade withoutCmmi;
+    ASSERT_FALSE(withoutCmmi.analyze(QStringLiteral("\\alpha")));
+    const TTeXToken &substitute = *withoutCmmi.tokenList()->at(0);
+    EXPECT_EQ(substitute.symbol().fontType(), F::ftMincyo);
+    // The token read with all fonts still reads its own entry.
+    EXPECT_EQ(alpha.symbol().fontType(), F::ftCmmi);
+    EXPECT_EQ(alpha.symbol().glyphText(), QStringLiteral("\u00AE"));
+    const TSymbolOrg *fromNoCmmi = symbols.findByName(QStringLiteral("\\alpha"));
+
+    // Fonts seen before get their table back rather than one built anew.
+    test::useInstalledFonts();
+    EXPECT_EQ(symbols.findByName(QStringLiteral("\\alpha")), fromAll);
+    EXPECT_EQ(substitute.symbol().glyphText(), QStringLiteral("α"));
+    initializeTypesetting(noCmmi);
+    EXPECT_EQ(symbols.findByName(QStringLiteral("\\alpha")), fromNoCmmi);
+}
