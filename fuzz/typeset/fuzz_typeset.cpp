@@ -41,6 +41,25 @@ public:
     }
 };
 
+// The recording canvas keeps the pen, brush and font state the layout reads
+// back; its log of every drawing call is for tests that compare pictures and
+// would cost this fuzzer a formatted line per glyph. The calls still arrive
+// with their arguments, which is what a real canvas would be given.
+class QuietCanvas : public test::RecordingCanvas
+{
+public:
+    void moveTo(int, int) override { }
+    void lineTo(int, int) override { }
+    void polyline(const QPoint *, int) override { }
+    void polygon(const QPoint *, int) override { }
+    void ellipse(int, int, int, int) override { }
+    void arc(int, int, int, int, int, int, int, int) override { }
+    void rectangle(int, int, int, int) override { }
+    void fillRect(const QRect &) override { }
+    void textOut(int, int, const QString &) override { }
+    void drawGlyphText(double, double, const QString &, const TGlyphFont &) override { }
+};
+
 bool containsInvalid(const TTokenList &root)
 {
     std::vector<const TTokenList *> pending { &root };
@@ -74,7 +93,10 @@ bool containsInvalid(const TTokenList &root)
 // stacks of a finding, run it again with ASAN_OPTIONS=malloc_context_size=30.
 extern "C" const char *__asan_default_options()
 {
-    return "malloc_context_size=2";
+    // A quarantine of 32 MB still catches a use soon after a free, the way
+    // a token outliving its table is used, without the 256 MB the default
+    // keeps paging through on every text.
+    return "malloc_context_size=2:quarantine_size_mb=32";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -112,15 +134,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     if (error != containsInvalid(*tree))
         std::abort();
-    (void)dumpTokenList(*tree);
+    // The dumps are for tests and the typeset tool, not for labels: one text
+    // in eight is enough to keep them covered, and they cost as much as the
+    // layout itself.
+    const bool dump = size % 8 == 0;
+    if (dump)
+        (void)dumpTokenList(*tree);
 
     static const TFixedTeXResolution screen;
     static const TFixedTeXResolution printer(300, 300);
     TTeXResolutionScope scope(print ? printer : screen);
-    test::RecordingCanvas canvas;
+    QuietCanvas canvas;
     canvas.setFontResolution(print ? 300 : 96);
     TDrawFormulaFacade facade;
     facade.drawAt(canvas, 0, *tree, points, 0);
-    (void)facade.dump();
+    if (dump)
+        (void)facade.dump();
     return 0;
 }
