@@ -72,6 +72,12 @@ constexpr int kMaxShapes = 60;
 // A question asked again and again in one action (the save question after
 // failed saves) gets Cancel in the end, as a user would give up.
 constexpr int kMaxAnswersPerStep = 8;
+// A small screen: exports at the output area's scale are drawn at 300 dpi,
+// and their size follows the model width the screen shows.
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 240;
+constexpr int kGridColumns = 8;
+constexpr int kGridRows = 6;
 
 // Messages are the program's way of telling the user; they are fine. A
 // question is answered from the bytes with one of its buttons.
@@ -188,7 +194,8 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
         if (x != y)
             return QStringLiteral("line %1: \"%2\" / \"%3\"")
                 .arg(i + 1)
-                .arg(QString::fromUtf8(x.left(200)), QString::fromUtf8(y.left(200)));
+                .arg(QString::fromUtf8(x.left(200).trimmed()),
+                    QString::fromUtf8(y.left(200).trimmed()));
     }
     return QStringLiteral("(same lines)");
 }
@@ -198,7 +205,7 @@ class Session
 public:
     explicit Session(Environment &env)
         : fEnv(env)
-        , fBox(QSize(640, 480))
+        , fBox(QSize(kScreenWidth, kScreenHeight))
     {
         TParents2Children::setGuidanceNameCreator(&fNames);
         fScreen.attachMainWindow(&fBox);
@@ -282,8 +289,8 @@ private:
 
     QPoint gridPixel()
     {
-        const int cell = input().below(16 * 12);
-        return { 20 + 40 * (cell % 16), 20 + 40 * (cell / 16) };
+        const int cell = input().below(kGridColumns * kGridRows);
+        return { 20 + 40 * (cell % kGridColumns), 20 + 40 * (cell / kGridColumns) };
     }
     QList<TShapeDot *> dots()
     {
@@ -321,6 +328,34 @@ private:
         mouse(TMouseKind::mkRelease, to);
     }
     bool full() { return field().count() >= kMaxShapes; }
+
+    // A command as the menus give it: only while the window offers it.
+    void command(TCommandId id, bool checked = false)
+    {
+        const std::optional<TPropertyType> type = fWindow.propertyType;
+        const bool tracer = type == TPropertyType::Tracer;
+        switch (id) {
+        case TCommandId::cmdFigureProperty:
+            if (!type || *type == TPropertyType::None || tracer)
+                return;
+            break;
+        case TCommandId::cmdDelete:
+            if (!fWindow.deleteEnabled)
+                return;
+            break;
+        case TCommandId::cmdEraseTrace:
+            if (!tracer)
+                return;
+            break;
+        case TCommandId::cmdUndo:
+        case TCommandId::cmdRedo:
+            if (!fWindow.enabled.value(id, false))
+                return;
+            break;
+        default: break;
+        }
+        fController->executeAction(id, checked);
+    }
 
     void perform(int op)
     {
@@ -394,10 +429,10 @@ private:
             }
             break;
         }
-        case opDelete: fController->executeAction(TCommandId::cmdDelete); break;
-        case opUndo: fController->executeAction(TCommandId::cmdUndo); break;
-        case opRedo: fController->executeAction(TCommandId::cmdRedo); break;
-        case opProperty: fController->executeAction(TCommandId::cmdFigureProperty); break;
+        case opDelete: command(TCommandId::cmdDelete); break;
+        case opUndo: command(TCommandId::cmdUndo); break;
+        case opRedo: command(TCommandId::cmdRedo); break;
+        case opProperty: command(TCommandId::cmdFigureProperty); break;
         case opDoubleClick: {
             const QPoint p = somewhere();
             click(p, 0);
@@ -409,7 +444,7 @@ private:
                 TCommandId::cmdPrintAreaToggle, TCommandId::cmdFixFieldToggle,
                 TCommandId::cmdScale1_1, TCommandId::cmdCenterGenten, TCommandId::cmdEraseTrace,
                 TCommandId::cmdPreviewToggle, TCommandId::cmdViewScaleToggle };
-            fController->executeAction(in.pick(toggles), in.chance(8));
+            command(in.pick(toggles), in.chance(8));
             break;
         }
         case opSave:
@@ -529,16 +564,21 @@ private:
         } catch (const EZarnoBase &e) {
             broken("every document can be written", fStep + QStringLiteral(": ") + e.message());
         }
-        const std::unique_ptr<TZarnofile> back
-            = readBack(state, "what the program writes, it reads back (the document)");
-        const QByteArray again = TDocumentWriter::state(*back);
-        if (again != state)
-            broken("writing what was read gives the same bytes",
-                fStep + QStringLiteral(": ") + firstDifference(state, again));
+        // Reading is the costly part: each state is read once.
+        if (state != fLastRead) {
+            const std::unique_ptr<TZarnofile> back
+                = readBack(state, "what the program writes, it reads back (the document)");
+            const QByteArray again = TDocumentWriter::state(*back);
+            if (again != state)
+                broken("writing what was read gives the same bytes",
+                    fStep + QStringLiteral(": ") + firstDifference(state, again));
+            fLastRead = state;
+        }
         const TUndoHistory &history = fController->history();
         if (history.current() != fLastRecorded) {
             fLastRecorded = history.current();
-            readBack(fLastRecorded, "every undo state reads back");
+            if (fLastRecorded != fLastRead)
+                readBack(fLastRecorded, "every undo state reads back");
         }
         // With no step to undo, the current state is where undo ends.
         if (history.undoCount() == 0)
@@ -568,13 +608,15 @@ private:
     void checkUndoToStartAndBack()
     {
         fController->recordEdits();
-        TUndoHistory const &history = fController->history();
-        const QByteArray last = history.current();
-        if (TDocumentWriter::state(fController->document()) != last)
+        const TUndoHistory &history = fController->history();
+        if (TDocumentWriter::state(fController->document()) != history.current())
             broken("the undo history holds the document as it is",
-                firstDifference(last, TDocumentWriter::state(fController->document())));
+                firstDifference(
+                    history.current(), TDocumentWriter::state(fController->document())));
+        redoToEnd();
+        const QByteArray last = TDocumentWriter::state(fController->document());
         if (history.undoCount() == 0)
-            fFirstState = last;
+            fFirstState = history.current();
         for (int guard = history.undoCount(); history.canUndo() && guard >= 0; --guard)
             fController->executeAction(TCommandId::cmdUndo);
         if (history.canUndo())
@@ -582,13 +624,19 @@ private:
         const QByteArray start = TDocumentWriter::state(fController->document());
         if (start != fFirstState)
             broken("undo to the start gives the first state", firstDifference(fFirstState, start));
+        redoToEnd();
+        const QByteArray end = TDocumentWriter::state(fController->document());
+        if (end != last)
+            broken("redo to the end gives the last state", firstDifference(last, end));
+    }
+
+    void redoToEnd()
+    {
+        const TUndoHistory &history = fController->history();
         for (int guard = history.redoCount(); history.canRedo() && guard >= 0; --guard)
             fController->executeAction(TCommandId::cmdRedo);
         if (history.canRedo())
             broken("redo reaches the last state", QStringLiteral("a step could not be redone"));
-        const QByteArray end = TDocumentWriter::state(fController->document());
-        if (end != last)
-            broken("redo to the end gives the last state", firstDifference(last, end));
     }
 
     Environment &fEnv;
@@ -600,6 +648,7 @@ private:
     std::unique_ptr<TController> fController;
     QString fStep;
     QByteArray fLastRecorded;
+    QByteArray fLastRead;
     QByteArray fFirstState;
 };
 

@@ -20,13 +20,13 @@ def op(name, *args):
 
 
 def cell(col, row):
-    return col + 16 * row
+    return col + 8 * row
 
 
 # Three points, each kept in the selection (a shift byte below 8).
 def triangle():
-    return (op("point", cell(4, 3), 15) + op("point", cell(10, 3), 0)
-            + op("point", cell(7, 8), 0))
+    return (op("point", cell(1, 1), 15) + op("point", cell(6, 1), 0)
+            + op("point", cell(3, 4), 0))
 
 
 def seeds():
@@ -35,11 +35,11 @@ def seeds():
     # Every construction index the tools may offer for three points and two.
     for k in range(0, 12):
         yield f"construct-{k}", t + op("construct", k) + op("undo") + op("redo")
-    yield "two-points", (op("point", cell(4, 3), 15) + op("point", cell(10, 3), 0)
+    yield "two-points", (op("point", cell(1, 1), 15) + op("point", cell(6, 2), 0)
                          + op("construct", 0) + op("construct", 1) + op("construct", 2))
-    yield "coincident", (op("point", cell(5, 5), 15) + op("point", cell(5, 5), 0)
+    yield "coincident", (op("point", cell(2, 2), 15) + op("point", cell(2, 2), 0)
                          + op("construct", 0) + op("construct", 3))
-    yield "one-point", op("point", cell(8, 6), 15) + op("construct", 0) + op("construct", 1)
+    yield "one-point", op("point", cell(4, 3), 15) + op("construct", 0) + op("construct", 1)
     yield "drag-onto", t + op("drag", 0, 0, 2, 0, 1, 3) + op("undo") + op("redo")
     yield "drag-corner", (op("toggle", 1, 0) + op("drag_corner", 0, 15, 2, 0) +
                           op("drag_corner", 2, 0, 0, 1) + op("export_memory", 4))
@@ -48,11 +48,11 @@ def seeds():
     yield "axes", (op("toggle", 0, 0) + op("select_list", 1) + op("property", 10, 1, 0, 3, 0, 0)
                    + op("undo"))
     yield "label", t + op("construct", 8) + op("property", 0, 3, 1, 0) + op("undo")
-    yield "graph", (op("point", cell(8, 6), 15) + op("construct", 5, 0, 3, 0, 0)
+    yield "graph", (op("point", cell(4, 3), 15) + op("construct", 5, 0, 3, 0, 0)
                     + op("construct", 6, 0, 13, 0, 0) + op("point_on_shape", 0, 0, 0))
-    yield "formula-point", (op("point", cell(8, 6), 15) + op("property", 15, 0, 15, 0, 9, 0)
+    yield "formula-point", (op("point", cell(4, 3), 15) + op("property", 15, 0, 15, 0, 9, 0)
                             + op("double_click", 0, 0) + op("save", 0, 0) + op("open", 0, 0))
-    yield "save-open", (t + op("save", 0, 0) + op("point", cell(1, 1), 15) +
+    yield "save-open", (t + op("save", 0, 0) + op("point", cell(0, 0), 15) +
                         op("open", 0, 0, 0) + op("new", 1) + op("drop", 0, 0))
     yield "export-files", (t + op("export_file", 0, 8, 0, 8) + op("export_file", 1, 8, 0, 8)
                            + op("export_file", 2) + op("export_file", 3) + op("export_file", 4)
