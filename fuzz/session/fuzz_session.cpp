@@ -47,6 +47,7 @@
 #include "typeset/fontmanage.h"
 #include "typeset/typesetting.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <map>
@@ -67,7 +68,7 @@ ByteSource &input()
 namespace {
 
 // Bounds that keep one input to a fraction of a second.
-constexpr int kMaxSteps = 40;
+constexpr int kMaxSteps = 24;
 constexpr int kMaxShapes = 60;
 // A question asked again and again in one action (the save question after
 // failed saves) gets Cancel in the end, as a user would give up.
@@ -185,6 +186,12 @@ void resetRememberedLabelSize()
     TWritingDialogFacade::install(std::move(previous));
 }
 
+bool timing()
+{
+    static const bool on = qEnvironmentVariableIntValue("ZARNO_FUZZ_TIMING") != 0;
+    return on;
+}
+
 QString firstDifference(const QByteArray &a, const QByteArray &b)
 {
     const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
@@ -230,6 +237,8 @@ public:
             fEnv.messages->answersThisStep = 0;
             const int op = in.below(kOperationCount);
             fStep = QStringLiteral("step %1, %2").arg(step).arg(QString::fromUtf8(kNames[op]));
+            QElapsedTimer timer;
+            timer.start();
             try {
                 perform(op);
             } catch (const EZarnoBase &e) {
@@ -239,12 +248,23 @@ public:
                 broken("no exception leaves a user action (it would end the program)",
                     fStep + QStringLiteral(": ") + QString::fromUtf8(e.what()));
             }
+            const qint64 performed = timer.nsecsElapsed();
             checkDocument(kNames[op]);
+            // ZARNO_FUZZ_TIMING=1 shows where an input spends its time.
+            if (timing())
+                std::fprintf(stderr, "%-28s %8.1f ms, check %6.1f ms, %d shapes\n", kNames[op],
+                    performed / 1e6, (timer.nsecsElapsed() - performed) / 1e6, field().count());
         }
         fStep = QStringLiteral("end of input");
+        QElapsedTimer timer;
+        timer.start();
         try {
             checkFileRoundTrip();
+            if (timing())
+                std::fprintf(stderr, "file round trip %8.1f ms\n", timer.nsecsElapsed() / 1e6);
             checkUndoToStartAndBack();
+            if (timing())
+                std::fprintf(stderr, "end checks      %8.1f ms\n", timer.nsecsElapsed() / 1e6);
         } catch (const EZarnoBase &e) {
             broken("no exception leaves a user action (it would end the program)",
                 fStep + QStringLiteral(": ") + e.message());
@@ -663,6 +683,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         folder.remove(name);
     resetRememberedLabelSize();
     input().reset(data, size);
-    Session(env).run();
+    QElapsedTimer timer;
+    timer.start();
+    Session session(env);
+    if (timing())
+        std::fprintf(stderr, "start-up        %8.1f ms\n", timer.nsecsElapsed() / 1e6);
+    session.run();
     return 0;
 }

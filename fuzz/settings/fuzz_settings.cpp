@@ -8,12 +8,21 @@
 //   has a positive size and lies on a screen that exists;
 // - the settings file written at the end reads again with the program's
 //   own reader.
+//
+// The file carries a digest, and a file whose digest does not match is
+// reset before a single value is read. So the first byte of an input picks
+// how the rest becomes the file: odd, the bytes as they are (damaged files,
+// other encodings); even, the rest is the file's text in UTF-8, written as
+// the program writes it (UTF-16 after a byte-order mark) and sealed with a
+// digest that matches, so that the values themselves are what is tried.
 #include "app/appli.h"
 #include "app/mainwindow.h"
 #include "app/splash.h"
 #include "core/appinfo.h"
 #include "core/exceptions.h"
 #include "core/messagedialogs.h"
+#include "persist/digest.h"
+#include "persist/inifile.h"
 #include "persist/xmlreader.h"
 #include "persist/zarnofile.h"
 
@@ -151,6 +160,25 @@ void checkSettingsReadBack(const QString &path)
     }
 }
 
+// The settings file as the program would have sealed it, for the text.
+QByteArray sealedFile(const QString &text)
+{
+    const QString tag = QStringLiteral("<digest>");
+    QString sealed = text;
+    const qsizetype at = sealed.indexOf(tag);
+    qsizetype valueAt = -1;
+    if (at >= 0) {
+        valueAt = at + tag.size();
+        sealed.replace(valueAt, std::min<qsizetype>(44, sealed.size() - valueAt),
+            TMyFigProp::placeholderText() + TMyFigProp::identifierText());
+    }
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char *>(sealed.utf16()), sealed.size() * 2);
+    if (valueAt >= 0)
+        TMyFigProp::seal(bytes, 2 + 2 * valueAt);
+    return bytes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -161,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QFile file(env.settingsFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             broken("the fuzzer can write the settings file", env.settingsFile);
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
+        const QByteArray rest(reinterpret_cast<const char *>(data) + (size > 0), qsizetype(size) - (size > 0));
+        file.write(size > 0 && (data[0] & 1) == 0 ? sealedFile(QString::fromUtf8(rest)) : rest);
     }
     gInInput = true;
     try {
@@ -187,5 +216,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     gInInput = false;
     checkSettingsReadBack(env.settingsFile);
+    // ZARNO_SETTINGS_OUT=FILE keeps what the program wrote (for new seeds).
+    const QString keep = qEnvironmentVariable("ZARNO_SETTINGS_OUT");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(env.settingsFile, keep);
+    }
     return 0;
 }
