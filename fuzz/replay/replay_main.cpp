@@ -25,8 +25,8 @@ bool replay(const QString &path)
     const QByteArray bytes = file.readAll();
     std::fprintf(stderr, "replaying %s (%lld bytes)\n", qPrintable(path),
         static_cast<long long>(bytes.size()));
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-        std::size_t(bytes.size()));
+    LLVMFuzzerTestOneInput(
+        reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
     return true;
 }
 

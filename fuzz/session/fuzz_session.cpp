@@ -16,8 +16,6 @@
 // and at the end of the input the document written to a file, read and
 // written again is the same file, the history holds the document as it
 // is, undo to the start gives the first state and redo to the end the last.
-#include "session_dialogs.h"
-
 #include "app/logic/commands.h"
 #include "app/logic/controller.h"
 #include "app/logic/model.h"
@@ -41,6 +39,7 @@
 #include "render/graphicfileadapter.h"
 #include "render/printarea.h"
 #include "render/renderclasses.h"
+#include "session_dialogs.h"
 #include "support/recording_window.h"
 #include "trace/shapetracer.h"
 #include "trace/traceadapter.h"
@@ -328,8 +327,8 @@ private:
             return fScreen.modelToPixel(all[input().below(int(all.size()))]->getXY());
         return gridPixel();
     }
-    void mouse(TMouseKind kind, QPoint p, unsigned shift = 0,
-        TMouseButton button = TMouseButton::mbLeft)
+    void mouse(
+        TMouseKind kind, QPoint p, unsigned shift = 0, TMouseButton button = TMouseButton::mbLeft)
     {
         fController->mouse(kind, button, shift, p.x(), p.y());
     }
@@ -468,8 +467,7 @@ private:
             break;
         }
         case opSave:
-            fController->executeAction(
-                in.chance(8) ? TCommandId::cmdSaveAs : TCommandId::cmdSave);
+            fController->executeAction(in.chance(8) ? TCommandId::cmdSaveAs : TCommandId::cmdSave);
             break;
         case opOpen: fController->executeAction(TCommandId::cmdOpen); break;
         case opNewFile: fController->executeAction(TCommandId::cmdNewFile); break;

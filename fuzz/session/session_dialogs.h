@@ -73,25 +73,25 @@ ByteSource &input();
 // Called when a promise of the program as a whole does not hold.
 [[noreturn]] inline void broken(const char *promise, const QString &detail)
 {
-    std::fprintf(stderr, "\n*** zarno promise broken: %s\n    %s\n", promise,
-        detail.toUtf8().constData());
+    std::fprintf(
+        stderr, "\n*** zarno promise broken: %s\n    %s\n", promise, detail.toUtf8().constData());
     std::fflush(stderr);
     std::abort();
 }
 
 // Formulas a user types: ordinary ones, the free variables and shape
 // attributes, and the awkward ones (no value, overflow, huge, tiny, −0).
-inline const char *const kFormulas[] = { "0", "1", "-1", "x", "y", "x^2-1", "sin(x)", "1/x",
-    "sqrt(x)", "log(x)", "tan(x)", "x^3-3x", "(x-1)(x+2)", "2x+1", "pi", "e", "1/0", "0/0",
-    "sqrt(-1)", "log(0)", "1e308", "1e308*10", "1e-308", "-0", "-0.0", "1e+20", "1e20",
-    "123456789012345678901234567890", "0.1+0.2", "abs(x)", "x^100", "2^1024", "exp(1000)",
-    "-1e-320", "sin(1e300)", "3.5", "-7/3", "x^4-5x^2+4", "p1.x", "p1.y", "p2.x", "c1.r",
-    "a", "t", "(", "x+", "1..2", "" };
+inline const char *const kFormulas[]
+    = { "0", "1", "-1", "x", "y", "x^2-1", "sin(x)", "1/x", "sqrt(x)", "log(x)", "tan(x)", "x^3-3x",
+          "(x-1)(x+2)", "2x+1", "pi", "e", "1/0", "0/0", "sqrt(-1)", "log(0)", "1e308", "1e308*10",
+          "1e-308", "-0", "-0.0", "1e+20", "1e20", "123456789012345678901234567890", "0.1+0.2",
+          "abs(x)", "x^100", "2^1024", "exp(1000)", "-1e-320", "sin(1e300)", "3.5", "-7/3",
+          "x^4-5x^2+4", "p1.x", "p1.y", "p2.x", "c1.r", "a", "t", "(", "x+", "1..2", "" };
 // Typeset texts: plain, maths, the constructs of the parser, and broken ones.
-inline const char *const kTexts[] = { "A", "P", "x", "y=x^2", "\\frac{1}{2}", "\\sqrt{x}",
-    "a_{n}", "x^{2}", "\\alpha+\\beta", "\\sum_{k=1}^{n}k", "\\int_0^1f(x)dx", "点A",
-    "三角形ABC", "\\left(\\frac{a}{b}\\right)", "{{{{x}}}}", "\\overline{AB}", "\\pi", "\\\\",
-    "^", "_", "{", "}", "\\", "\\unknown", "x^^2", "a_b_c", "\\frac{1}", "\\sqrt", " ", "" };
+inline const char *const kTexts[] = { "A", "P", "x", "y=x^2", "\\frac{1}{2}", "\\sqrt{x}", "a_{n}",
+    "x^{2}", "\\alpha+\\beta", "\\sum_{k=1}^{n}k", "\\int_0^1f(x)dx", "点A", "三角形ABC",
+    "\\left(\\frac{a}{b}\\right)", "{{{{x}}}}", "\\overline{AB}", "\\pi", "\\\\", "^", "_", "{",
+    "}", "\\", "\\unknown", "x^^2", "a_b_c", "\\frac{1}", "\\sqrt", " ", "" };
 // What a user types into the number dialog's fraction edits (ten characters
 // at most) and its formula edit.
 inline const char *const kIntegers[] = { "1", "2", "3", "0", "-1", "-5", "10", "360", "9999999999",
@@ -255,7 +255,8 @@ private:
 class FuzzZahyouDialog : public TZahyouDialogFacade
 {
 public:
-    int editZahyou(TCalcFormulaFacade &facadeX, TCalcFormulaFacade &facadeY, TZahyou &zahyou) override
+    int editZahyou(
+        TCalcFormulaFacade &facadeX, TCalcFormulaFacade &facadeY, TZahyou &zahyou) override
     {
         ByteSource &in = input();
         TCalcFormulaFacade *facades[2] = { &facadeX, &facadeY };
@@ -395,8 +396,8 @@ public:
 private:
     QString name()
     {
-        static const char *const names[] = { "a.znt", "b.znt", "a.znt", "c", "picture.png",
-            "missing.znt", "" };
+        static const char *const names[]
+            = { "a.znt", "b.znt", "a.znt", "c", "picture.png", "missing.znt", "" };
         const QString n = QString::fromUtf8(input().pick(names));
         return n.isEmpty() ? n : QDir(fFolder).filePath(n);
     }
@@ -421,8 +422,8 @@ public:
             return false;
         fileName = QDir(fFolder).filePath(n);
         const TMmRange box = TGraphicfileDialogRules::boxRange();
-        property.scaleType = in.chance(8) ? TGraphicFileScaletype::gstInBox
-                                          : TGraphicFileScaletype::gstHAxe1;
+        property.scaleType
+            = in.chance(8) ? TGraphicFileScaletype::gstInBox : TGraphicFileScaletype::gstHAxe1;
         // Mostly small images: the whole session must stay fast.
         property.boxSizeMm = in.chance(1) ? box.max : box.min + in.below(20);
         if (TGraphicfileDialogRules::unitRowOffered(unitMax)) {

@@ -44,8 +44,8 @@ namespace {
 
 [[noreturn]] void broken(const char *promise, const QString &detail)
 {
-    std::fprintf(stderr, "\n*** zarno promise broken: %s\n    %s\n", promise,
-        detail.toUtf8().constData());
+    std::fprintf(
+        stderr, "\n*** zarno promise broken: %s\n    %s\n", promise, detail.toUtf8().constData());
     std::fflush(stderr);
     std::abort();
 }
@@ -68,8 +68,9 @@ bool gInInput = false;
 void onExit()
 {
     if (gInInput) {
-        std::fprintf(stderr, "\n*** zarno promise broken: a bad setting never ends the program\n"
-                             "    the process exited during start-up or shut-down\n");
+        std::fprintf(stderr,
+            "\n*** zarno promise broken: a bad setting never ends the program\n"
+            "    the process exited during start-up or shut-down\n");
         std::fflush(stderr);
         std::_Exit(86);
     }
@@ -155,8 +156,7 @@ void checkSettingsReadBack(const QString &path)
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();
         broken("the settings file the program writes reads again",
-            e.message() + QStringLiteral("\n--- file ---\n")
-                + QString::fromUtf8(bytes.left(3000)));
+            e.message() + QStringLiteral("\n--- file ---\n") + QString::fromUtf8(bytes.left(3000)));
     }
 }
 
@@ -189,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QFile file(env.settingsFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             broken("the fuzzer can write the settings file", env.settingsFile);
-        const QByteArray rest(reinterpret_cast<const char *>(data) + (size > 0), qsizetype(size) - (size > 0));
+        const QByteArray rest(
+            reinterpret_cast<const char *>(data) + (size > 0), qsizetype(size) - (size > 0));
         file.write(size > 0 && (data[0] & 1) == 0 ? sealedFile(QString::fromUtf8(rest)) : rest);
     }
     gInInput = true;

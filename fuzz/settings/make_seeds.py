@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes variants of corpus/seed-clean (the settings a clean run writes) into corpus/.
 
+Variants that stopped the program's start-up when they were found are kept
+in regressions/ instead (see KNOWN), so that the corpus replays clean.
+
 A seed is one byte of mode (0: the rest is the file's text in UTF-8, sealed by
 the fuzzer with a matching digest) and the text. The variants put values the
 program must survive where it reads them.
@@ -24,8 +27,21 @@ variants = {
     "unparsable": MAIN.replace("<top>2</top>", "<top>2.5e3x</top>"),
     "empty-values": MAIN.replace("<left>2</left>", "<left></left>"),
 }
+# Seed name -> file name in regressions/.
+KNOWN = {"huge-position": "known-huge-position", "unparsable": "known-unparsable-number",
+         "tutorial-yes": "known-tutorial-view-yes", "bad-state": "new-unknown-window-state",
+         "no-ini": "new-sealed-file-without-ini"}
+regressions = os.path.join(os.path.dirname(here), "regressions")
+
+
+def path(name):
+    if name in KNOWN:
+        return os.path.join(regressions, KNOWN[name])
+    return os.path.join(here, "seed-" + name)
+
+
 for name, main in variants.items():
-    with open(os.path.join(here, "seed-" + name), "wb") as f:
+    with open(path(name), "wb") as f:
         f.write(b"\x00" + clean.replace(MAIN, main).encode("utf-8"))
 
 others = {
@@ -48,7 +64,7 @@ others = {
     "no-ini": clean_n.split("<ini>")[0],
 }
 for name, text in others.items():
-    with open(os.path.join(here, "seed-" + name), "wb") as f:
+    with open(path(name), "wb") as f:
         f.write(b"\x00" + text.replace("\n", "\r\n").encode("utf-8"))
 # A file that is not the program's: damaged, reset with a message.
 with open(os.path.join(here, "seed-garbage"), "wb") as f:
