@@ -43,8 +43,12 @@ def seeds():
     yield "drag-onto", t + op("drag", 0, 0, 2, 0, 1, 3) + op("undo") + op("redo")
     yield "drag-corner", (op("toggle", 1, 0) + op("drag_corner", 0, 15, 2, 0) +
                           op("drag_corner", 2, 0, 0, 1) + op("export_memory", 4))
-    yield "zoom-in", t + op("zoom", 0, 7, 0) + op("zoom", 0, 7, 0) + op("export_memory", 0)
-    yield "zoom-out", t + op("zoom", 0, 7, 1) + op("zoom", 1, 7, 1) + op("copy")
+    # Far in, the image of the visible field at the output area's scale has
+    # no pixels (regressions/new-copy-after-zooming-far-in-zero-size-image).
+    yield "zoom-in", t + op("zoom", 0, 1, 0) + op("export_memory", 0) + op("zoom", 0, 7, 0)
+    # Copying after zooming far out needs an image of unbounded size (kept in
+    # regressions/ until exports are bounded).
+    yield "zoom-out", t + op("zoom", 0, 1, 1) + op("zoom", 1, 0, 3) + op("point", cell(2, 3), 0)
     yield "axes", (op("toggle", 0, 0) + op("select_list", 1) + op("property", 10, 1, 0, 3, 0, 0)
                    + op("undo"))
     yield "label", t + op("construct", 8) + op("property", 0, 3, 1, 0) + op("undo")
