@@ -191,17 +191,29 @@ bool timing()
     return on;
 }
 
+// States and files are UTF-16 after a byte-order mark, or UTF-8 text.
+QString textOf(const QByteArray &bytes)
+{
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
+        return QString::fromUtf16(
+            reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    if (bytes.size() >= 2 && bytes[1] == '\0')
+        return QString::fromUtf16(
+            reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    return QString::fromUtf8(bytes);
+}
+
 QString firstDifference(const QByteArray &a, const QByteArray &b)
 {
-    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+    const QStringList la = textOf(a).split(QLatin1Char('\n')),
+                      lb = textOf(b).split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
-        const QByteArray x = i < la.size() ? la[i] : QByteArray("<end>");
-        const QByteArray y = i < lb.size() ? lb[i] : QByteArray("<end>");
+        const QString x = i < la.size() ? la[i].trimmed() : QStringLiteral("<end>");
+        const QString y = i < lb.size() ? lb[i].trimmed() : QStringLiteral("<end>");
         if (x != y)
             return QStringLiteral("line %1: \"%2\" / \"%3\"")
                 .arg(i + 1)
-                .arg(QString::fromUtf8(x.left(200).trimmed()),
-                    QString::fromUtf8(y.left(200).trimmed()));
+                .arg(x.left(200), y.left(200));
     }
     return QStringLiteral("(same lines)");
 }
@@ -251,8 +263,9 @@ public:
             checkDocument(kNames[op]);
             // ZARNO_FUZZ_TIMING=1 shows where an input spends its time.
             if (timing())
-                std::fprintf(stderr, "%-28s %8.1f ms, check %6.1f ms, %d shapes\n", kNames[op],
-                    performed / 1e6, (timer.nsecsElapsed() - performed) / 1e6, field().count());
+                std::fprintf(stderr, "%-40s %8.1f ms, check %6.1f ms, %d shapes\n",
+                    qPrintable(fStep), performed / 1e6, (timer.nsecsElapsed() - performed) / 1e6,
+                    field().count());
         }
         fStep = QStringLiteral("end of input");
         QElapsedTimer timer;
@@ -410,8 +423,11 @@ private:
             for (int t = 0; t < 48; ++t)
                 if (offered.contains(TFiguretype(t)))
                     types << TFiguretype(t);
-            if (!types.isEmpty())
-                fController->createFigure(types[in.below(int(types.size()))]);
+            if (types.isEmpty())
+                break;
+            const TFiguretype type = types[in.below(int(types.size()))];
+            fStep += QStringLiteral(" ") + TEnumConverter<TFiguretype>::name(type);
+            fController->createFigure(type);
             break;
         }
         case opDrag: {
@@ -570,7 +586,7 @@ private:
         } catch (const EZarnoBase &e) {
             broken(promise,
                 fStep + QStringLiteral(": ") + e.message() + QStringLiteral("\n--- state ---\n")
-                    + QString::fromUtf8(state.left(4000)));
+                    + textOf(state).left(4000));
         }
     }
 
