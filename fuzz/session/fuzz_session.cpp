@@ -21,6 +21,7 @@
 #include "app/logic/model.h"
 #include "app/logic/selectionproperties.h"
 #include "core/exceptions.h"
+#include "core/figurecatalog.h"
 #include "core/messagedialogs.h"
 #include "graphs/dot2function.h"
 #include "labels/labelclasses.h"
@@ -420,9 +421,12 @@ private:
                 break;
             const TFiguretypeSet offered = fEnv.factory.figureTypesFor(fModel.getSelection());
             QList<TFiguretype> types;
-            for (int t = 0; t < 48; ++t)
-                if (offered.contains(TFiguretype(t)))
+            // Only what the toolbar and the figure menu have a button for.
+            for (int t = 0; t < 48; ++t) {
+                const TFigureActionInfo *row = TFigureInfo::find(TFiguretype(t));
+                if (offered.contains(TFiguretype(t)) && row && row->hasTool)
                     types << TFiguretype(t);
+            }
             if (types.isEmpty())
                 break;
             const TFiguretype type = types[in.below(int(types.size()))];
