@@ -190,6 +190,17 @@ TAppli::TAppli(TfrmMain &window)
     fAutosave = std::make_unique<TAutosave>(TAutosave::defaultRoot());
     if (fAutosave->start())
         fController->setAutosave(fAutosave.get());
+    else
+        fController->setAutosaveProblem(
+            QStringLiteral("復元用のコピーを置くフォルダ(%1)を作れないため, 自動保存はしません。"
+                           "\r\n作業はこまめに保存してください。")
+                .arg(fAutosave->root()));
+}
+
+void TAppli::keepUnsavedWork() noexcept
+{
+    if (fAutosave)
+        fAutosave->writeFinalCopy();
 }
 
 TAppli::~TAppli()
@@ -208,7 +219,9 @@ TAppli::~TAppli()
     // refer to them, then the class-wide tables.
     fShapeList.reset(); // keeps its width in the settings
     fController.reset();
-    fAutosave.reset(); // a clean end: the recovery copy goes
+    // The copy of unsaved work stays unless the user gave the work up when
+    // closing: an end after an internal error offers it at the next start.
+    fAutosave.reset();
     fScreen.reset();
     fModel.reset();
     fTools.reset();

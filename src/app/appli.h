@@ -40,6 +40,8 @@ public:
     TDisplayAdapter &screen() { return *fScreen; }
     TFormulaDialogs &formulaDialogs() { return *fFormulaDialogs; }
     TViewShapeListFacade &shapeList() { return *fShapeList; }
+    // The program ends without the user's word: copies the unsaved work.
+    void keepUnsavedWork() noexcept;
 
 private:
     TfrmMain &fWindow;

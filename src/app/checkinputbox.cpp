@@ -33,28 +33,6 @@ int nearest(double x)
     return int(std::nearbyint(x));
 }
 
-// Whether a millimetre offset lies on its direction's ray, within the 5 mm
-// the editor can set. Labels always carry such an offset.
-bool offsetFitsDirection(const TModelPoint &o, T_Direction d)
-{
-    const double x = o.x, y = o.y;
-    if (std::abs(x) > 5 + 1e-9 || std::abs(y) > 5 + 1e-9)
-        return false;
-    const auto eq = [](double a, double b) { return std::abs(a - b) < 1e-9; };
-    switch (d) {
-    case T_Direction::dirN: return eq(x, 0) && y > 0;
-    case T_Direction::dirNE: return eq(x, y) && x > 0;
-    case T_Direction::dirE: return x > 0 && eq(y, 0);
-    case T_Direction::dirSE: return eq(x, -y) && x > 0;
-    case T_Direction::dirS: return eq(x, 0) && y < 0;
-    case T_Direction::dirSW: return eq(x, y) && x < 0;
-    case T_Direction::dirW: return x < 0 && eq(y, 0);
-    case T_Direction::dirNW: return eq(-x, y) && y > 0;
-    case T_Direction::dirCt: return eq(x, 0) && eq(y, 0);
-    }
-    return false;
-}
-
 } // namespace
 
 // ------------------------------------------------------------ direction group
@@ -190,16 +168,14 @@ void TCheckInputBoxAddPosition::layout(const QRect &rectangle)
 
 void TCheckInputBoxAddPosition::load(TWriting &writing)
 {
-    if (!writing.bitmap() || writing.bitmap()->isEmpty())
-        throw ESouteigai(QStringLiteral("TCheckInputBoxAddPosition"),
-            QStringLiteral("bmpのサイズが0です。"), QStringLiteral("onBeforeInput"));
+    // The slider shows the offset's distance, the farthest coordinate in
+    // half millimetres up to 5 mm. An offset the editor cannot make (a label
+    // at its anchor, a document from elsewhere) shows as the nearest it can,
+    // and the label keeps its own until the user moves a control.
     const TModelPoint o = writing.getOffsetMmXy();
-    if (!offsetFitsDirection(o, writing.getDirection()))
-        throw ESouteigai(QStringLiteral("TCheckInputBoxAddPosition"),
-            QString::asprintf("offset(%f,%f)", o.x, o.y) + QStringLiteral("が不正な値です。"),
-            QStringLiteral("onBeforeInput"));
+    const double distance = std::min(std::max(std::abs(o.x), std::abs(o.y)), 5.0);
     fWriting = nullptr; // no writes back while the controls are set
-    fTrackBar->setValue(10 - nearest(10 * std::max(std::abs(o.x), std::abs(o.y))) / 5);
+    fTrackBar->setValue(10 - nearest(10 * (std::isfinite(distance) ? distance : 0) / 5));
     fDirections->setItemIndex(int(writing.getDirection()));
     fWriting = &writing;
     if (!fLoaded) {
@@ -207,7 +183,7 @@ void TCheckInputBoxAddPosition::load(TWriting &writing)
         fDirections->onChange = [this] { changed(); };
         fLoaded = true;
     }
-    repaint();
+    fPreview->refresh();
 }
 
 void TCheckInputBoxAddPosition::changed()

@@ -64,6 +64,14 @@ int runCommandLineExport(const QStringList &arguments)
         print(stderr, TExportRequest::usage());
         return 2;
     }
+    // Checked before anything is read: an export must never replace the
+    // document it reads, nor any other.
+    if (const QString refusal
+        = TGraphicfileDialogRules::outputRefusal(request->output, request->input);
+        !refusal.isEmpty()) {
+        print(stderr, refusal);
+        return 2;
+    }
     TDpi::useScreenResolution();
     TTeXResolution::install(&dpiTeXResolution());
     struct Uninstall
@@ -144,6 +152,10 @@ int runCommandLineExport(const QStringList &arguments)
             return 2;
         }
 
+        if (const QString refusal = exportSizeRefusal(rectangle, property); !refusal.isEmpty()) {
+            print(stderr, refusal);
+            return 2;
+        }
         if (area)
             area->hideForExport();
         TGraphicfileFacade facade;

@@ -122,7 +122,7 @@ void TFrmInputZahyou::showEvent(QShowEvent *event)
 
 void TFrmInputZahyou::hideEvent(QHideEvent *event)
 {
-    storeFormPosition(*this, QStringLiteral("inputZahyou"));
+    storeFormPosition(*this, QStringLiteral("inputZahyou"), true);
     QDialog::hideEvent(event);
 }
 

@@ -1,24 +1,14 @@
-#include "app/appli.h"
 #include "app/commandlineexport.h"
 #include "app/logic/commandline.h"
-#include "app/logic/controller.h"
-#include "app/mainwindow.h"
-#include "app/qtfiledialogs.h"
-#include "app/savegraphicfiledialog.h"
+#include "app/programrun.h"
 #include "app/singleinstance.h"
-#include "app/splash.h"
 #include "app/zarnoapplication.h"
 #include "core/appinfo.h"
-#include "core/messagedialogs.h"
-#include "platform/widgets/qtmessagedialogs.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -59,68 +49,14 @@ int main(int argc, char **argv)
     TSingleInstance instance(QStringLiteral("zarno_mutex"));
     if (!instance.claim(document))
         return 0; // the running program opens it and comes forward instead
+    if (!instance.problem().isEmpty())
+        std::fprintf(stderr, "zarno: %s\n", instance.problem().toLocal8Bit().constData());
 
-    TMessageDialogs::install(std::make_unique<TQtMessageDialogs>());
-    int rc = 0;
-    {
-        auto splash = std::make_unique<TfrmSplash>();
-        splash->setWindowFlag(Qt::SplashScreen);
-        splash->show();
-        app.processEvents();
-
-        TfrmMain window;
-        TFileDialogs::install(std::make_unique<TQtFileDialogs>(&window));
-        TSaveGraphicfileDialog::install(std::make_unique<TQtSaveGraphicfileDialog>(&window));
-        std::unique_ptr<TAppli> appli;
-        try {
-            appli = std::make_unique<TAppli>(window);
-        } catch (...) {
-            TZarnoApplication::handleCurrentException();
-            return 1;
-        }
-        // A document handed over while a dialog is open (or the document
-        // is being saved) waits until the window takes input again.
-        std::function<void(const QString &)> openWhenFree = [&](const QString &file) {
-            if (QApplication::activeModalWidget() || !appli->controller().acceptsInput()) {
-                QTimer::singleShot(250, &window, [&openWhenFree, file] { openWhenFree(file); });
-                return;
-            }
-            appli->controller().openNamedFile(file);
-        };
-        instance.onActivate = [&window, &openWhenFree](const QString &file) {
-            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-            window.show();
-            window.raise();
-            window.activateWindow();
-            if (!file.isEmpty())
-                openWhenFree(file);
-        };
-        window.show();
-        splash.reset();
-        if (measureStartup) {
-            QTimer::singleShot(0, &app, [&startTime] {
-                std::printf("startup_ms %.1f\n", startTime.nsecsElapsed() / 1e6);
-                QCoreApplication::quit();
-            });
-        } else if (TfrmTutorial::shouldShowAtStart()) {
-            auto *tutorial = new TfrmTutorial(&window);
-            tutorial->setAttribute(Qt::WA_DeleteOnClose);
-            QTimer::singleShot(0, tutorial, [tutorial] { tutorial->show(); });
-        }
-        // After the welcome window, so that the question shows above it.
-        if (!measureStartup)
-            QTimer::singleShot(0, &window, [&appli] { appli->controller().offerRecovery(); });
-        // After the welcome window, so that a message about the document
-        // shows above it.
-        if (!document.isEmpty())
-            QTimer::singleShot(0, &window, [&openWhenFree, &document] { openWhenFree(document); });
-        rc = app.exec();
-        instance.onActivate = nullptr;
-        appli.reset();
-        TFileDialogs::install(nullptr);
-        TSaveGraphicfileDialog::install(nullptr);
-    }
-    TMessageDialogs::install(nullptr);
+    TProgramRun run;
+    run.document = document;
+    run.measureStartup = measureStartup;
+    run.startTime = startTime;
+    const int rc = runProgramWindow(app, run, &instance);
     TAppInfo::clear();
     return rc;
 }

@@ -1,5 +1,6 @@
 #include "app/previewbox.h"
 
+#include "dialogs/formplace.h"
 #include "labels/labeldialogs.h"
 #include "labels/writing.h"
 #include "persist/inifile.h"
@@ -141,22 +142,22 @@ QString acceleratorCaption(const QString &caption)
 
 void restoreFormPosition(QWidget &form, const QString &key)
 {
-    if (!TXmlIniFile::isOpen())
+    // A dialog never placed keeps the place the platform gives it.
+    if (!TXmlIniFile::isOpen() || TXmlIniFile::formPositionAndSize(key).isEmpty())
         return;
-    const TIniHash &ini = TXmlIniFile::formPositionAndSize(key);
-    if (ini.isEmpty())
-        return;
-    form.move(ini.readInteger(QStringLiteral("left"), form.x()),
-        ini.readInteger(QStringLiteral("top"), form.y()));
+    readFormPos(form, key);
 }
 
-void storeFormPosition(const QWidget &form, const QString &key)
+void storeFormPosition(const QWidget &form, const QString &key, bool withSize)
 {
     if (!TXmlIniFile::isOpen())
         return;
+    writeFormPos(form, key);
+    if (!withSize)
+        return;
     TIniHash &ini = TXmlIniFile::formPositionAndSize(key);
-    ini.writeInteger(QStringLiteral("left"), form.x());
-    ini.writeInteger(QStringLiteral("top"), form.y());
+    ini.writeInteger(QStringLiteral("width"), form.width(), false);
+    ini.writeInteger(QStringLiteral("height"), form.height());
 }
 
 } // namespace zarno

@@ -70,8 +70,10 @@ bool editWritingOwn(TWriting &writing);
 // the letter underlined. The key itself is handled by the dialog.
 QString acceleratorCaption(const QString &caption);
 
-// Window places kept under formPositionAndSize/key (left and top only).
+// Window places kept under formPositionAndSize/key: the place is read back
+// only where the window can be reached on a monitor there is now (a modal
+// dialog off-screen would block the program); withSize also writes the size.
 void restoreFormPosition(QWidget &form, const QString &key);
-void storeFormPosition(const QWidget &form, const QString &key);
+void storeFormPosition(const QWidget &form, const QString &key, bool withSize = false);
 
 } // namespace zarno

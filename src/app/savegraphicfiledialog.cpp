@@ -49,7 +49,11 @@ TSaveGraphicfileDialogWidget::TSaveGraphicfileDialogWidget(
     for (const auto &f : TGraphicfileDialogRules::filters())
         filters << filterText(f);
     fFiles->setNameFilters(filters);
-    fFiles->selectNameFilter(filters.value(TGraphicfileDialogRules::filterIndexFor(fileName)));
+    const int filterIndex = TGraphicfileDialogRules::filterIndexFor(fileName);
+    fFiles->selectNameFilter(filters.value(filterIndex));
+    // A name typed without an extension gets the chosen type's, so that it
+    // is never written as an image without saying which.
+    fFiles->setDefaultSuffix(TGraphicfileDialogRules::filters().value(filterIndex).second.mid(1));
     const QFileInfo info(fileName);
     if (info.path() != QStringLiteral("."))
         fFiles->setDirectory(info.absolutePath());
@@ -154,6 +158,7 @@ void TSaveGraphicfileDialogWidget::filterChosen(const QString &filter)
     for (const auto &f : list) {
         if (filterText(f) != filter)
             continue;
+        fFiles->setDefaultSuffix(f.second.mid(1));
         auto *edit = fFiles->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         const QString name = edit ? edit->text() : QString();
         if (!name.isEmpty())

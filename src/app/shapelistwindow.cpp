@@ -198,7 +198,8 @@ void TFormViewShapeList::place(QAction *command, int left, int height, int top)
     if (TXmlIniFile::isOpen())
         width = std::max(kMinWidth,
             TXmlIniFile::formPositionAndSize(QStringLiteral("viewShapeList"))
-                .readInteger(QStringLiteral("width"), kMinWidth));
+                .readInteger(
+                    QStringLiteral("width"), kMinWidth, 1, TWindowPlacement::kMaxCoordinate));
     // move() places the frame, as the main window's edge is measured.
     resize(width, height);
     move(left, top);

@@ -35,15 +35,28 @@ bool TSingleInstance::claim(const QString &document)
     fLock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
     fLock->setStaleLockTime(0);
     if (!fLock->tryLock(100)) {
+        // Only a lock held by a running program means there is one to hand
+        // over to. Any other failure, and a program that does not answer,
+        // must not end this start without a word: it runs on its own.
+        if (fLock->error() != QLockFile::LockFailedError) {
+            fProblem = QStringLiteral("起動中の zarno を確かめるファイル(%1)を作れないため, "
+                                      "確かめずに起動します。")
+                           .arg(base + QStringLiteral(".lock"));
+            fLock.reset();
+            return true;
+        }
         QLocalSocket socket;
         socket.connectToServer(serverName);
-        if (socket.waitForConnected(1000)) {
-            socket.write(kActivate + document.toUtf8());
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState)
-                socket.waitForDisconnected(1000);
+        if (!socket.waitForConnected(1000)) {
+            fProblem = QStringLiteral("起動中の zarno が応答しないため, 新しく起動します。");
+            fLock.reset();
+            return true;
         }
+        socket.write(kActivate + document.toUtf8());
+        socket.waitForBytesWritten(1000);
+        socket.disconnectFromServer();
+        if (socket.state() != QLocalSocket::UnconnectedState)
+            socket.waitForDisconnected(1000);
         return false;
     }
     QLocalServer::removeServer(serverName);

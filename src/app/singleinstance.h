@@ -19,9 +19,13 @@ public:
     explicit TSingleInstance(const QString &name);
     ~TSingleInstance() override;
 
-    // True for the first instance. A later one has already handed its
+    // True when this program is to run: the first instance, or one that
+    // could not tell (see problem()). A later one has already handed its
     // document (empty for none) to the first when this returns false.
     bool claim(const QString &document = QString());
+    // Why this program runs without the hand-over (the lock cannot be made,
+    // the running one does not answer); empty when all went as usual.
+    QString problem() const { return fProblem; }
     // Called in the first instance for every later start, with its document.
     std::function<void(const QString &document)> onActivate;
 
@@ -29,6 +33,7 @@ private:
     void received(const QByteArray &message);
 
     QString fName;
+    QString fProblem;
     std::unique_ptr<QLockFile> fLock;
     QLocalServer *fServer = nullptr;
 };

@@ -24,6 +24,19 @@ bool TZarnoApplication::notify(QObject *receiver, QEvent *event)
     }
 }
 
+namespace {
+std::function<void()> &keepWork()
+{
+    static std::function<void()> keep;
+    return keep;
+}
+} // namespace
+
+void TZarnoApplication::setKeepWork(std::function<void()> keep)
+{
+    keepWork() = std::move(keep);
+}
+
 void TZarnoApplication::handleCurrentException() noexcept
 {
     static bool reporting = false;
@@ -34,6 +47,12 @@ void TZarnoApplication::handleCurrentException() noexcept
     {
         ~Reset() { reporting = false; }
     } reset;
+    // The work first: the dialog waits for the user, who may end the
+    // program from outside instead of answering it.
+    try {
+        if (keepWork())
+            keepWork()();
+    } catch (...) { }
     try {
         try {
             throw;

@@ -34,10 +34,15 @@ void readFormPos(QWidget &form, const QString &key)
     if (!TXmlIniFile::isOpen())
         return;
     const TIniHash &section = TXmlIniFile::formPositionAndSize(key);
-    QRect r(section.readInteger(QStringLiteral("left"), 0),
-        section.readInteger(QStringLiteral("top"), 0), form.width(), form.height());
-    if (!TWindowPlacement::isReachable(r, workAreas(), captionHeight(form)))
-        r.moveTo(0, 0);
+    constexpr int kMax = TWindowPlacement::kMaxCoordinate;
+    QRect r(section.readInteger(QStringLiteral("left"), 0, -kMax, kMax),
+        section.readInteger(QStringLiteral("top"), 0, -kMax, kMax), form.width(), form.height());
+    // Saved on a monitor that is gone (or a place no window has): on the
+    // primary monitor instead, where the user can reach it.
+    if (!TWindowPlacement::isReachable(r, workAreas(), captionHeight(form))) {
+        const QScreen *primary = QGuiApplication::primaryScreen();
+        r.moveTo(primary ? primary->availableGeometry().topLeft() : QPoint(0, 0));
+    }
     form.move(r.topLeft());
 }
 

@@ -37,7 +37,7 @@ TFormulaFacade::TFormulaFacade(const QString &name)
     if (TXmlIniFile::isOpen())
         fFontPt
             = TXmlIniFile::getMyRootHash(this, QStringLiteral("TFormulaFacade"), sectionName(fName))
-                  .readInteger(QStringLiteral("fontPt"), kDefaultPt);
+                  .readInteger(QStringLiteral("fontPt"), kDefaultPt, 1, 72);
 }
 
 TFormulaFacade::~TFormulaFacade()

@@ -1,12 +1,14 @@
 #include "dialogs/frminputnumber.h"
 
 #include "core/appinfo.h"
+#include "core/commonprocs.h"
 #include "core/exceptions.h"
 #include "core/messagedialogs.h"
 #include "dialogs/formplace.h"
 #include "dialogs/formulafacade.h"
 #include "dialogs/frmformula.h"
 #include "formula/calcformulafacade.h"
+#include "formula/numbertext.h"
 #include "labels/writing.h"
 #include "platform/bitmap.h"
 
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace zarno {
@@ -37,11 +40,26 @@ bool isFractionMode(TNumberMode mode)
     return mode == TNumberMode::nmRational || mode == TNumberMode::nmRationalPi;
 }
 
+const QString kIntegerRangeError
+    = QStringLiteral("分子と分母は -2147483648〜2147483647 の整数でなければなりません。");
+
+// A fraction's numbers as a document holds them: 32-bit integers, which is
+// what its reader takes. A longer run of digits is no such number.
 bool isInteger(const QString &text, long long &value)
 {
-    bool ok = false;
-    value = text.toLongLong(&ok);
-    return ok;
+    if (!TCommonProcs::isIntegerString(text))
+        return false;
+    value = TCommonProcs::str2dint(text);
+    return true;
+}
+
+// Digits with an optional sign, whatever their count.
+bool isDigits(const QString &text)
+{
+    const QString t = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))
+        ? text.mid(1)
+        : text;
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
 }
 
 } // namespace
@@ -344,7 +362,9 @@ void TFrmInputNumber::check()
     if (isFractionMode(numberMode())) {
         long long n = 0, d = 0;
         if (!isInteger(fNumerator->text(), n) || !isInteger(fDenominator->text(), d))
-            message = kFormulaError;
+            message = isDigits(fNumerator->text()) && isDigits(fDenominator->text())
+                ? kIntegerRangeError
+                : kFormulaError;
         else if (d <= 0)
             message = kDenominatorError;
         else if (!inside(double(n) / double(d)))
@@ -379,8 +399,10 @@ void TFrmInputNumber::takeInput()
         // preview shows it so; a formula without a value shows as typed.
         fCalc->compileFormula(text);
         const double v = fCalc->calculate();
+        // In the program's own number form, which a document reads back
+        // ("1E20", never "1e+20").
         if (std::isfinite(v))
-            text = QString::number(v, 'g', 15);
+            text = TNumberText::formatGeneral15(v);
         if (mode == TNumberMode::nmReal)
             fWriting->setRealNumber(text, pt());
         else

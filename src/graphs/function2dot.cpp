@@ -38,13 +38,14 @@ bool TParentFunction2dot::calcChildren(TAbstractImageAdapter *)
         updateParameter();
     // The kept position moves with the origin, so that a document saved
     // after the origin moved gives the same parameter when it is read.
+    // An origin without a value leaves the kept position as it was: the
+    // document must hold a number there.
     const TModelPoint origin = g.origin();
-    if (g.isY())
-        fY0 = fS + origin.y;
-    else
-        fX0 = fS + origin.x;
+    const double kept = fS + (g.isY() ? origin.y : origin.x);
+    if (std::isfinite(kept))
+        (g.isY() ? fY0 : fX0) = kept;
     const TModelPoint p = g.pointAt(fS);
-    setValid(std::isfinite(p.x) && std::isfinite(p.y));
+    setValid(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(kept));
     if (isValid())
         dot().setXY(p);
     return isValid();

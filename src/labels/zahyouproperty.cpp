@@ -36,7 +36,14 @@ QString TZahyouProperty::formatNumber(TZahyouScaletype scaletype, int digits, do
         suffix = QStringLiteral("^{\\:\\circ}");
         break;
     }
-    return QString::asprintf("%.*f", digits, double(v)) + suffix;
+    QString number = QString::asprintf("%.*f", digits, double(v));
+    // A value that rounds to zero is zero: "-0.0" would read as a negative
+    // number that is not there.
+    if (number.startsWith(QLatin1Char('-'))
+        && std::all_of(number.begin() + 1, number.end(),
+            [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))
+        number.remove(0, 1);
+    return number + suffix;
 }
 
 QString TZahyouProperty::text(const TModelPoint &point) const

@@ -79,8 +79,11 @@ bool TParentSomething2dot::calcChildren(TAbstractImageAdapter *)
     TShapeDot *d = dot();
     const double x = isXFree() ? d->getX() : fFacadeX->calculate();
     const double y = isYFree() ? d->getY() : fFacadeY->calculate();
-    d->setXY({ x, y });
-    setValid(std::isfinite(x) && std::isfinite(y));
+    // Without a value the point keeps its last position (and hides).
+    const bool defined = std::isfinite(x) && std::isfinite(y);
+    if (defined)
+        d->setXY({ x, y });
+    setValid(defined);
     return isValid();
 }
 

@@ -2,6 +2,8 @@
 
 #include "model/shape.h"
 
+#include <cmath>
+
 namespace zarno {
 
 // A point: the one shape a user drags. Every kind of point shares it: free
@@ -17,8 +19,13 @@ public:
     QString shapetypeString() const override { return QStringLiteral("点"); }
     QString alphabetShapetypeString() const override { return QStringLiteral("P"); }
 
+    // A point always stands somewhere: a position without a value (a
+    // construction that does not exist now) leaves it where it was, so a
+    // document can always hold it and reads back as it was written.
     void setXY(const TModelPoint &p)
     {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
         fX = p.x;
         fY = p.y;
     }

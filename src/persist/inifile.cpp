@@ -64,13 +64,26 @@ QString TIniHash::readString(const QString &name, const QString &defaultValue) c
 bool TIniHash::readBool(const QString &name, bool defaultValue) const
 {
     const TIniString *v = fValues.find(name);
-    return v ? TCommonProcs::str2bool(v->text) : defaultValue;
+    if (!v)
+        return defaultValue;
+    if (v->text == QStringLiteral("true") || v->text == QStringLiteral("false"))
+        return v->text == QStringLiteral("true");
+    fValues.remove(name);
+    return defaultValue;
 }
 
-int TIniHash::readInteger(const QString &name, int defaultValue) const
+int TIniHash::readInteger(const QString &name, int defaultValue, int min, int max) const
 {
     const TIniString *v = fValues.find(name);
-    return v ? TCommonProcs::str2dint(v->text) : defaultValue;
+    if (!v)
+        return defaultValue;
+    if (TCommonProcs::isIntegerString(v->text)) {
+        const int i = TCommonProcs::str2dint(v->text);
+        if (min <= i && i <= max)
+            return i;
+    }
+    fValues.remove(name);
+    return defaultValue;
 }
 
 TWindowState TIniHash::readWindowState(const QString &name, TWindowState defaultValue) const
@@ -81,8 +94,8 @@ TWindowState TIniHash::readWindowState(const QString &name, TWindowState default
     for (int i = 0; i < 3; ++i)
         if (v->text == QLatin1String(kWindowStates[i]))
             return TWindowState(i);
-    throw EFileFormatError(safeFormat(QStringLiteral("列挙型(%s)には, %s はありません。"),
-        { fmtArg(QStringLiteral("windowState")), fmtArg(v->text) }));
+    fValues.remove(name);
+    return defaultValue;
 }
 
 void TIniHash::writeString(const QString &name, const QString &text, bool lineBreak)
@@ -269,8 +282,9 @@ bool TWindowPlacement::isReachable(const QRect &r, const QList<QRect> &workAreas
 QRect TWindowPlacement::bounds(
     const TIniHash &key, const QList<QRect> &workAreas, int captionHeight)
 {
-    int width = key.readInteger(QStringLiteral("width"), 640);
-    int height = key.readInteger(QStringLiteral("height"), 480);
+    int width = key.readInteger(QStringLiteral("width"), 640, 1, TWindowPlacement::kMaxCoordinate);
+    int height
+        = key.readInteger(QStringLiteral("height"), 480, 1, TWindowPlacement::kMaxCoordinate);
     int widest = 0, tallest = 0;
     for (const QRect &area : workAreas) {
         widest = std::max(widest, area.width());
@@ -280,8 +294,11 @@ QRect TWindowPlacement::bounds(
         width = widest - 10;
     if (tallest > 0 && tallest < height)
         height = tallest - 10;
-    const QRect saved(key.readInteger(QStringLiteral("left"), 0),
-        key.readInteger(QStringLiteral("top"), 0), std::max(width, 1), std::max(height, 1));
+    const QRect saved(key.readInteger(QStringLiteral("left"), 0, -TWindowPlacement::kMaxCoordinate,
+                          TWindowPlacement::kMaxCoordinate),
+        key.readInteger(QStringLiteral("top"), 0, -TWindowPlacement::kMaxCoordinate,
+            TWindowPlacement::kMaxCoordinate),
+        width, height);
     if (workAreas.isEmpty() || isReachable(saved, workAreas, captionHeight))
         return saved;
     // Saved on a monitor that is gone: back on the primary one.

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -33,6 +34,11 @@ public:
         return nullptr;
     }
     T &add(const QString &name, std::unique_ptr<T> object);
+    void remove(const QString &name)
+    {
+        std::erase_if(fEntries,
+            [&](const auto &entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
+    }
     const std::vector<std::pair<QString, std::unique_ptr<T>>> &entries() const { return fEntries; }
 
 private:
@@ -58,10 +64,15 @@ public:
     TIniHash *parent() const { return fParent; }
     void clearParent() { fParent = nullptr; }
 
+    // The settings file is the user's, and a hand-edited or damaged value
+    // must never stop the program: a value that does not convert (or lies
+    // outside [min, max]) reads as the default and is dropped, so the file
+    // written back at the end holds only sound values.
     QString readString(const QString &name, const QString &defaultValue) const;
-    // The text must be exactly "true" or "false", or a decimal integer.
+    // A boolean is exactly "true" or "false", an integer decimal digits.
     bool readBool(const QString &name, bool defaultValue) const;
-    int readInteger(const QString &name, int defaultValue) const;
+    int readInteger(const QString &name, int defaultValue,
+        int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max()) const;
     TWindowState readWindowState(const QString &name, TWindowState defaultValue) const;
 
     void writeString(const QString &name, const QString &text, bool lineBreak = true);
@@ -79,7 +90,8 @@ public:
 private:
     TIniHash *fParent = nullptr;
     TGLightHash<TIniHash> fSections;
-    TGLightHash<TIniString> fValues;
+    // Mutable: reading drops a value that does not convert.
+    mutable TGLightHash<TIniString> fValues;
 };
 
 // The program's settings file: read once at start-up into a tree of
@@ -89,6 +101,10 @@ private:
 // the monitors there are now (their work areas, the primary first).
 struct TWindowPlacement
 {
+    // Far beyond any screen, and far from where a rectangle's right edge
+    // (left + width - 1) would overflow: a saved value beyond it reads as
+    // its default.
+    static constexpr int kMaxCoordinate = 1 << 20;
     // Whether the window can be taken by its caption: the point 80 pixels
     // right of its left end or 80 pixels left of its right end, half a
     // caption below its top, lies on some monitor.

@@ -1,5 +1,6 @@
 #include "render/graphicexport.h"
 
+#include "core/exceptions.h"
 #include "model/field.h"
 #include "render/graphicfileadapter.h"
 #include "render/graphicfilefacade.h"
@@ -41,6 +42,35 @@ QString areaOutsideViewMessage()
                           "フィールドの可視領域を画像出力領域とします。");
 }
 
+QString emptyAreaRefusal(const TExportRectangle &rectangle)
+{
+    const TModelViewRect &m = rectangle.model;
+    if (rectangle.pixels.width() >= 1 && rectangle.pixels.height() >= 1 && m.right > m.left
+        && m.top > m.bottom)
+        return QString();
+    return QStringLiteral("画像ファイル出力領域が小さすぎるため, 画像を作れません。\r\n"
+                          "出力領域の角をドラッグして広げてください。");
+}
+
+QString exportSizeRefusal(const TExportRectangle &rectangle, const TGraphicfileProperty &property)
+{
+    if (QString empty = emptyAreaRefusal(rectangle); !empty.isEmpty())
+        return empty;
+    const TModelPoint mm = property.outputSizeMm(rectangle.model, rectangle.pixels);
+    const double w = std::nearbyint(mm.x * TGraphicfileAdapter::kDpi / 25.4);
+    const double h = std::nearbyint(mm.y * TGraphicfileAdapter::kDpi / 25.4);
+    if (!(w >= 1 && h >= 1))
+        return emptyAreaRefusal({});
+    if (w * h <= kMaxExportPixels)
+        return QString();
+    return QStringLiteral("画像が大きすぎるため (%1 × %2 ピクセル), 作れません。\r\n"
+                          "画像は %3 万ピクセルまでです。画像の幅を小さくするか, "
+                          "出力領域を横長にしてください。")
+        .arg(w, 0, 'f', 0)
+        .arg(h, 0, 'f', 0)
+        .arg(kMaxExportPixels / 1e4, 0, 'f', 0);
+}
+
 void drawAndSaveGraphicfile(TField &field, TGraphicfileFacade &facade,
     const TExportRectangle &rectangle, const TGraphicfileProperty &property)
 {
@@ -49,6 +79,8 @@ void drawAndSaveGraphicfile(TField &field, TGraphicfileFacade &facade,
         TGraphicfileFacade &facade;
         ~Finish() { facade.finish(); }
     } finish { facade };
+    if (const QString refusal = exportSizeRefusal(rectangle, property); !refusal.isEmpty())
+        throw EFileStreamError(refusal);
     TGraphicfileAdapter *surface = facade.surface();
     if (surface)
         surface->setController(&field);

@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "render/graphicfileadapter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -74,6 +75,58 @@ int TGraphicfileDialogRules::filterIndexFor(const QString &fileName)
         if (list[i].second == suffix)
             return i;
     return 0;
+}
+
+QStringList TGraphicfileDialogRules::extensions()
+{
+    return { QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".emf"),
+        QStringLiteral(".svg"), QStringLiteral(".pdf"), QStringLiteral(".png") };
+}
+
+bool TGraphicfileDialogRules::hasKnownExtension(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return !suffix.isEmpty()
+        && extensions().contains(QLatin1Char('.') + suffix, Qt::CaseInsensitive);
+}
+
+namespace {
+
+// A zarno document begins with the UTF-16 byte order mark and its
+// "<fileInfo>" element, whatever its name says.
+bool holdsZarnoDocument(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(64);
+    const QString tag = QStringLiteral("<fileInfo>");
+    const QByteArray utf16(
+        reinterpret_cast<const char *>(tag.utf16()), tag.size() * qsizetype(sizeof(char16_t)));
+    return head.startsWith("\xFF\xFE") && head.contains(utf16);
+}
+
+} // namespace
+
+QString TGraphicfileDialogRules::outputRefusal(const QString &output, const QString &document)
+{
+    if (!hasKnownExtension(output))
+        return QStringLiteral("画像ファイルの種類が分かりません: ") + output
+            + QStringLiteral("\r\n使える拡張子: ") + extensions().join(QLatin1Char(' '));
+    const QFileInfo out(output);
+    if (!out.exists())
+        return QString();
+    const QString canonical = out.canonicalFilePath();
+    if (!document.isEmpty() && !canonical.isEmpty()
+        && canonical == QFileInfo(document).canonicalFilePath())
+        return QStringLiteral(
+                   "出力ファイルが図のファイルそのものです。別の名前を指定してください。\r\n")
+            + out.absoluteFilePath();
+    if (holdsZarnoDocument(output))
+        return QStringLiteral("出力ファイルはzarnoの図のファイルです。図を画像で上書きすることはで"
+                              "きません。\r\n")
+            + out.absoluteFilePath();
+    return QString();
 }
 
 std::unique_ptr<TSaveGraphicfileDialog> TSaveGraphicfileDialog::install(

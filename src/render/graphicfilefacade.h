@@ -5,6 +5,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace zarno {
@@ -61,6 +62,13 @@ struct TGraphicfileDialogRules
     static QList<QPair<QString, QString>> filters();
     // The filter whose extension is the name's (in any case), else 0.
     static int filterIndexFor(const QString &fileName);
+    // The extensions an image can be written with (".jpg", …), in any case.
+    static QStringList extensions();
+    static bool hasKnownExtension(const QString &fileName);
+    // Why no image may be written to output, or empty: an extension no
+    // surface writes, the document being exported (through any path or
+    // link), or any zarno document: an image never replaces a figure.
+    static QString outputRefusal(const QString &output, const QString &document);
 };
 
 // The extended save dialog as the logic asks for it; the program installs

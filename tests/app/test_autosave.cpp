@@ -3,6 +3,7 @@
 #include "model/shapedot.h"
 #include "persist/zarnofile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,13 +57,8 @@ protected:
             other.edited(true);
             other.waitForWriter();
             EXPECT_EQ(other.copiesWritten(), 1);
-            // What a killed program leaves: its copy and name, no lock.
-            const QString killed = other.ownFolder() + QStringLiteral("-killed");
-            EXPECT_TRUE(QDir().mkpath(killed));
-            for (const QString &name :
-                { QStringLiteral("document.znt"), QStringLiteral("origin.txt") })
-                EXPECT_TRUE(QFile::copy(
-                    QDir(other.ownFolder()).filePath(name), QDir(killed).filePath(name)));
+            // Gone without a close the user confirmed, as when killed: its
+            // copy stays behind, its lock does not.
         }
         const QList<TRecoveryCopy> found = autosave->orphans();
         EXPECT_EQ(found.size(), 1);
@@ -288,6 +284,115 @@ TEST_F(AutosaveTest, ACopyThatCannotBeWrittenIsReportedOnceAndTheWorkGoesOn)
     ASSERT_EQ(dialogs->shown.size(), 1);
     EXPECT_EQ(dialogs->shown.first().caption, QStringLiteral("自動保存"));
     QFile::remove(autosave->ownFolder());
+}
+
+// Restored work is unsaved until the user saves it: an edit and its undo
+// must not make it look saved, or the close asks nothing and the copy goes.
+TEST_F(AutosaveTest, RestoredWorkStaysUnsavedThroughAnEditAndItsUndo)
+{
+    clickPoint(-1, -1);
+    leaveOrphan(QString());
+    dialogs->answers.push_back(TModalResult::mrNo);
+    controller->executeAction(TCommandId::cmdNewFile);
+    dialogs->answers.push_back(TModalResult::mrYes);
+    ASSERT_TRUE(controller->offerRecovery());
+    const QByteArray restored = documentBytes();
+    clickPoint(1, 1);
+    controller->executeAction(TCommandId::cmdUndo);
+    EXPECT_EQ(documentBytes(), restored);
+    EXPECT_TRUE(controller->document().isChanged());
+    EXPECT_TRUE(QFileInfo::exists(autosave->ownCopyPath()));
+    dialogs->shown.clear();
+    dialogs->answers.push_back(TModalResult::mrCancel);
+    EXPECT_FALSE(controller->closeQuery());
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown.first().text, QStringLiteral("変更を保存しますか。"));
+    EXPECT_TRUE(QFileInfo::exists(autosave->ownCopyPath()));
+}
+
+// The copy exists exactly while unsaved work does: back at the saved state
+// by undo there is none, and the work given up at a close takes it along.
+TEST_F(AutosaveTest, TheCopyFollowsTheUnsavedWorkThroughUndoAndTheCloseQuestion)
+{
+    clickPoint(0, 0);
+    controller->document().setDocumentName(dir.filePath(QStringLiteral("saved.znt")));
+    ASSERT_EQ(controller->saveFile(false), TLoadSave::Saved::Written);
+    now += 20000;
+    clickPoint(1, 1);
+    autosave->waitForWriter();
+    ASSERT_TRUE(QFileInfo::exists(autosave->ownCopyPath()));
+    controller->executeAction(TCommandId::cmdUndo);
+    ASSERT_FALSE(controller->document().isChanged());
+    EXPECT_FALSE(QFileInfo::exists(autosave->ownCopyPath()));
+
+    controller->executeAction(TCommandId::cmdRedo);
+    now += 20000;
+    clickPoint(2, 2);
+    autosave->waitForWriter();
+    ASSERT_TRUE(QFileInfo::exists(autosave->ownCopyPath()));
+    dialogs->answers.push_back(TModalResult::mrCancel);
+    EXPECT_FALSE(controller->closeQuery());
+    EXPECT_TRUE(QFileInfo::exists(autosave->ownCopyPath()));
+    dialogs->answers.push_back(TModalResult::mrNo); // close without saving
+    EXPECT_TRUE(controller->closeQuery());
+    EXPECT_FALSE(QFileInfo::exists(autosave->ownCopyPath()));
+}
+
+// An end without the user's word keeps the unsaved work for the next start,
+// the newest of it: the final copy is taken whenever the last one was.
+TEST_F(AutosaveTest, AnEndWithoutTheUsersWordLeavesTheNewestWorkToOffer)
+{
+    clickPoint(0, 0);
+    autosave->waitForWriter();
+    ASSERT_TRUE(QFileInfo::exists(autosave->ownCopyPath()));
+    drag(0, 0, 1, 1); // an edit the interval would copy only later
+    ASSERT_TRUE(autosave->isCopyDue());
+    const QByteArray newest = documentBytes();
+    autosave->writeFinalCopy();
+    EXPECT_EQ(readAll(autosave->ownCopyPath()), newest);
+    const QString folder = autosave->ownFolder();
+    controller->setAutosave(nullptr);
+    autosave.reset();
+    EXPECT_TRUE(QFileInfo::exists(folder));
+
+    TAutosave next(dir.filePath(QStringLiteral("recovery")));
+    ASSERT_TRUE(next.start());
+    const QList<TRecoveryCopy> offered = next.orphans();
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(readAll(offered.first().documentPath), newest);
+}
+
+// Several programs' copies: the newest is offered first, and declining it
+// offers the next.
+TEST_F(AutosaveTest, SeveralCopiesAreOfferedNewestFirst)
+{
+    clickPoint(0, 0);
+    const QByteArray bytes = documentBytes();
+    const QDateTime base = QDateTime::currentDateTime().addSecs(-3600);
+    const char *names[] = { "older.znt", "newest.znt", "middle.znt" };
+    const int minutes[] = { 0, 30, 10 };
+    for (int i = 0; i < 3; ++i) {
+        const QString folder = autosave->root() + QStringLiteral("/left-%1").arg(i);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile copy(folder + QStringLiteral("/document.znt"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+        copy.flush(); // else closing writes the time anew
+        copy.setFileTime(base.addSecs(60 * minutes[i]), QFileDevice::FileModificationTime);
+        copy.close();
+        QFile origin(folder + QStringLiteral("/origin.txt"));
+        ASSERT_TRUE(origin.open(QIODevice::WriteOnly));
+        origin.write(dir.filePath(QString::fromLatin1(names[i])).toUtf8());
+    }
+    dialogs->shown.clear();
+    for (int i = 0; i < 3; ++i)
+        dialogs->answers.push_back(TModalResult::mrNo);
+    EXPECT_FALSE(controller->offerRecovery());
+    ASSERT_EQ(dialogs->shown.size(), 3);
+    const char *expected[] = { "newest.znt", "middle.znt", "older.znt" };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(dialogs->shown[i].text.contains(QString::fromLatin1(expected[i])))
+            << dialogs->shown[i].text.toStdString();
 }
 
 } // namespace

@@ -110,6 +110,58 @@ TEST(CommandLineExport, FailsWithItsReasonAndExitCode)
     }
 }
 
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A batch script with a slip in it (the names swapped, a wrong extension, a
+// link) must never turn a figure into an image.
+TEST(CommandLineExport, NeverWritesOverADocument)
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("a.znt"));
+    ASSERT_TRUE(QFile::copy(kDocument, document));
+    const QByteArray original = contents(document);
+    const QString linked = dir.filePath(QStringLiteral("link.jpg"));
+    ASSERT_TRUE(QFile::link(document, linked));
+    const QString renamedCopy = dir.filePath(QStringLiteral("copy.png"));
+    ASSERT_TRUE(QFile::copy(kDocument, renamedCopy));
+    struct Case
+    {
+        QString output;
+        QString says;
+    };
+    const Case cases[] = {
+        { document, QStringLiteral("使える拡張子: .jpg .jpeg .emf .svg .pdf .png") },
+        { dir.filePath(QStringLiteral("a.txt")),
+            QStringLiteral("画像ファイルの種類が分かりません") },
+        { dir.filePath(QStringLiteral("noextension")), QStringLiteral("画像ファイルの種類") },
+        { linked, QStringLiteral("図のファイルそのもの") },
+        { renamedCopy, QStringLiteral("zarnoの図のファイル") },
+    };
+    for (const Case &c : cases) {
+        const ProgramRun r = runZarno({ QStringLiteral("--export"), document, c.output });
+        EXPECT_EQ(r.exitCode, 2) << c.output.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_EQ(contents(document), original) << c.output.toStdString();
+    }
+    EXPECT_EQ(contents(renamedCopy), contents(kDocument));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
+
+    // A batch re-export replaces the image it wrote before.
+    const QString image = dir.filePath(QStringLiteral("figure.JPG"));
+    {
+        QFile old(image);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older image");
+    }
+    const ProgramRun again = runZarno({ QStringLiteral("--export"), document, image });
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_FALSE(QImage(image).isNull());
+}
+
 TEST(CommandLineExport, ArgumentsAreReadStrictly)
 {
     QString error;

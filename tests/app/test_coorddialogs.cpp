@@ -468,7 +468,10 @@ TEST(PositionEditor, DistanceAndDirectionGiveTheOffset)
     }
 }
 
-TEST_F(DialogsTest, ThePositionEditorLoadsALabelsOffsetAndRefusesOneOffItsDirection)
+// The slider's last position puts the label at its anchor: the editor must
+// open on that again (once it ended the program each time the axes dialog
+// opened), and on any offset a document may hold.
+TEST_F(DialogsTest, ThePositionEditorLoadsEveryOffsetALabelCanHold)
 {
     QWidget owner;
     owner.resize(300, 200);
@@ -485,10 +488,28 @@ TEST_F(DialogsTest, ThePositionEditorLoadsALabelsOffsetAndRefusesOneOffItsDirect
     editor.trackBar()->setValue(0);
     EXPECT_DOUBLE_EQ(writing->getOffsetMmXy().x, 5);
     EXPECT_DOUBLE_EQ(writing->getOffsetMmXy().y, -5);
+    editor.trackBar()->setValue(10);
+    EXPECT_EQ(writing->getOffsetMmXy(), (TModelPoint { 0, 0 }));
     editor.finish();
 
-    writing->setOffsetMmXy({ 1, 1 }); // north-east offset, south-east direction
-    EXPECT_THROW(editor.load(*writing), ESouteigai);
+    struct Case
+    {
+        TModelPoint offset;
+        int shown;
+    };
+    const Case cases[] = {
+        { { 0, 0 }, 10 }, // at the anchor, as the slider left it
+        { { 1, 1 }, 8 }, // north-east offset, south-east direction
+        { { 40, -3 }, 0 }, // farther than the editor goes
+    };
+    for (const Case &c : cases) {
+        writing->setOffsetMmXy(c.offset);
+        EXPECT_NO_THROW(editor.load(*writing));
+        EXPECT_EQ(editor.trackBar()->value(), c.shown);
+        // Only a move of a control changes the label.
+        EXPECT_EQ(writing->getOffsetMmXy(), c.offset);
+        editor.finish();
+    }
 }
 
 // ------------------------------------------------------------------- axes

@@ -27,6 +27,7 @@ public:
     {
         ++calls;
         shownName = fileName;
+        shownProperty = property;
         shownUnitMax = unitMax;
         if (answer.isEmpty())
             return false;
@@ -40,6 +41,7 @@ public:
     std::function<void(TGraphicfileProperty &)> edit;
     int calls = 0;
     QString shownName;
+    TGraphicfileProperty shownProperty;
     int shownUnitMax = -1;
 };
 
@@ -433,6 +435,97 @@ TEST_F(GraphicExportTest, AFailedWriteIsReportedAndTheScreenComesBack)
     EXPECT_TRUE(selection().first()->getFSelected());
     // Nothing is left pushed: the next export works.
     EXPECT_TRUE(exportAs(path(QStringLiteral("after.jpg"))));
+    expectScreenStateBack();
+}
+
+// The dialog's values belong to the document: a change of the unit length
+// alone is kept for the next export and is a change to save.
+TEST_F(GraphicExportTest, AChangedUnitLengthAloneIsKeptAndMarksTheDocument)
+{
+    showArea();
+    const QString file = path(QStringLiteral("unit.jpg"));
+    ASSERT_TRUE(exportAs(file, [](TGraphicfileProperty &p) {
+        p.scaleType = TGraphicFileScaletype::gstHAxe1;
+        p.hAxe1_mm = 12;
+    }));
+    field().clearChanged();
+    ASSERT_TRUE(exportAs(file, [](TGraphicfileProperty &p) { p.hAxe1_mm = 15; }));
+    EXPECT_EQ(area().property().hAxe1_mm, 15);
+    EXPECT_TRUE(field().isChanged());
+    EXPECT_EQ(QImage(file).width(), int(std::nearbyint(8 * 15 * 300 / 25.4)));
+    // The next export offers what was chosen last.
+    dialog->answer.clear();
+    EXPECT_FALSE(controller->saveGraphicfile());
+    EXPECT_EQ(dialog->shownProperty.hAxe1_mm, 15);
+    EXPECT_EQ(dialog->shownProperty.scaleType, TGraphicFileScaletype::gstHAxe1);
+    // The same values again change nothing.
+    field().clearChanged();
+    ASSERT_TRUE(exportAs(file));
+    EXPECT_FALSE(field().isChanged());
+}
+
+// A corner dragged onto its neighbour leaves an area without pixels; a
+// sliver exported at a fixed width would need gigabytes. Both are said
+// before anything is drawn, and the program goes on.
+TEST_F(GraphicExportTest, ACollapsedOrSliverAreaIsRefusedWithAMessage)
+{
+    showArea();
+    drag(4, 3, -4, 3);
+    // Less than half a pixel wide on the screen.
+    ASSERT_LT(
+        area().modelRect().right - area().modelRect().left, 0.5 * screen.getModelPerPixel().x);
+    EXPECT_FALSE(exportAs(path(QStringLiteral("empty.jpg"))));
+    EXPECT_EQ(dialog->calls, 0);
+    EXPECT_FALSE(controller->copyFigure());
+    EXPECT_EQ(window.clipboardCopies, 0);
+    ASSERT_EQ(dialogs->shown.size(), 2);
+    for (const auto &shown : dialogs->shown)
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral("画像ファイル出力領域が小さすぎる")))
+            << shown.text.toStdString();
+    expectScreenStateBack();
+
+    // One pixel column, six units high, 30 mm wide: 354 × 150 000 pixels.
+    const QPoint left = px(-4, 3);
+    const TModelPoint sliver = screen.pixelToModel(left.x() + 1, left.y());
+    drag(-4, 3, sliver.x, 3);
+    const QString file = path(QStringLiteral("sliver.jpg"));
+    EXPECT_FALSE(exportAs(file, [](TGraphicfileProperty &p) {
+        p.scaleType = TGraphicFileScaletype::gstInBox;
+        p.boxSizeMm = 30;
+    }));
+    EXPECT_EQ(dialog->calls, 1);
+    ASSERT_EQ(dialogs->shown.size(), 3);
+    EXPECT_TRUE(dialogs->shown[2].text.startsWith(QStringLiteral("画像が大きすぎる")))
+        << dialogs->shown[2].text.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    expectScreenStateBack();
+    EXPECT_FALSE(controller->copyFigure());
+    EXPECT_EQ(dialogs->shown.size(), 4);
+
+    // Widened again, the same export goes through.
+    drag(sliver.x, 3, 2, 3);
+    EXPECT_TRUE(exportAs(file));
+    EXPECT_FALSE(QImage(file).isNull());
+}
+
+// A document named like an image, or the image name pointing at the open
+// document, is never written over by an export.
+TEST_F(GraphicExportTest, AnExportNeverReplacesADocument)
+{
+    const QString document = path(QStringLiteral("lesson.znt"));
+    clickPoint(0, 0);
+    ASSERT_EQ(controller->document().isNamed(), false);
+    TDocumentWriter::write(controller->document(), document);
+    const QByteArray before = readAll(document);
+    const QString disguised = path(QStringLiteral("lesson.jpg"));
+    ASSERT_TRUE(QFile::copy(document, disguised));
+    for (const QString &name : { document, disguised, path(QStringLiteral("lesson.txt")) }) {
+        EXPECT_FALSE(exportAs(name)) << name.toStdString();
+        EXPECT_EQ(dialogs->shown.last().type, TMsgDlgType::mtError);
+    }
+    EXPECT_EQ(readAll(document), before);
+    EXPECT_EQ(readAll(disguised), before);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("lesson.txt"))));
     expectScreenStateBack();
 }
 

@@ -647,6 +647,28 @@ TEST(SingleInstance, ASecondStartIsRefusedAndHandsItsDocumentToTheFirst)
     EXPECT_EQ(handed, (QStringList { document, QString() }));
 }
 
+// A lock that cannot be made is no running program: the start goes on and
+// says why, instead of ending without a word.
+TEST(SingleInstance, ALockThatCannotBeMadeStartsAnywayAndSaysWhy)
+{
+    const QString name
+        = QStringLiteral("zarno_test_blocked_%1").arg(QCoreApplication::applicationPid());
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    ASSERT_FALSE(runtime.isEmpty());
+    // A folder where the lock file should be.
+    const QString blocker = QDir(runtime).filePath(name + QStringLiteral(".lock"));
+    ASSERT_TRUE(QDir().mkpath(QDir(blocker).filePath(QStringLiteral("inside"))));
+    TSingleInstance instance(name);
+    EXPECT_TRUE(instance.claim(QStringLiteral("/tmp/a.znt")));
+    EXPECT_FALSE(instance.problem().isEmpty());
+    QDir(blocker).removeRecursively();
+
+    // The usual first start has nothing to say.
+    TSingleInstance usual(name);
+    EXPECT_TRUE(usual.claim());
+    EXPECT_TRUE(usual.problem().isEmpty());
+}
+
 TEST(SaveGraphicfileDialog, ShowsThePropertyMarksBadValuesAndRefusesThem)
 {
     test::ScopedScriptedDialogs messages;

@@ -209,15 +209,20 @@ TEST(UndoHistory, StepsAreBoundedByCountAndByBytes)
             r.undo();
     }
     {
-        // A single step larger than the bound cannot be kept at all.
-        TUndoHistory h({ 100, 100 });
-        h.reset(utf16(lines));
+        // A single step larger than the bound is still kept: the edit just
+        // made can always be undone. The next step pushes it out.
+        Recorder r(utf16(lines), { 100, 100 });
         QStringList next = lines;
         next[4] = QString(500, QLatin1Char('w'));
-        EXPECT_TRUE(h.record(utf16(next)));
-        EXPECT_FALSE(h.canUndo());
-        EXPECT_EQ(h.stepBytes(), 0);
-        EXPECT_EQ(h.current(), utf16(next));
+        r.record(utf16(next));
+        EXPECT_TRUE(r.history.canUndo());
+        EXPECT_GT(r.history.stepBytes(), 100);
+        next[5] = QString(500, QLatin1Char('x'));
+        r.record(utf16(next));
+        EXPECT_EQ(r.history.undoCount(), 1);
+        r.undo();
+        EXPECT_EQ(r.at, 1);
+        EXPECT_FALSE(r.history.canUndo());
     }
 }
 
@@ -258,6 +263,16 @@ TEST(UndoHistory, ARestoreThatFailsLeavesTheHistoryWhereItWas)
     EXPECT_EQ(h.current(), utf16(a));
     EXPECT_EQ(h.undoCount(), 1);
     EXPECT_FALSE(h.canRedo());
+    // The way through the unreadable state goes; the history works on.
+    h.dropUndoSteps();
+    EXPECT_FALSE(h.canUndo());
+    EXPECT_EQ(h.stepBytes(), 0);
+    QStringList b = a;
+    b[3] = QStringLiteral("b");
+    EXPECT_TRUE(h.record(utf16(b)));
+    QByteArray shown;
+    EXPECT_TRUE(h.undo([&](const QByteArray &state) { shown = state; }));
+    EXPECT_EQ(shown, utf16(a));
 }
 
 } // namespace

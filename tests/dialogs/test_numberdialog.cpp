@@ -4,6 +4,7 @@
 #include "dialogs_support.h"
 #include "labels/labeldialogs.h"
 #include "labels/writing.h"
+#include "support/memory_document.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -131,6 +132,57 @@ TEST_F(NumberDialogTest, ValuesOutsideTheRangeAreRefusedWithTheReason)
         });
         const bool ok = TNumberDialogFacade::edit(c.min, c.max, *writing);
         EXPECT_EQ(ok, c.message.isEmpty()) << c.first;
+    }
+}
+
+// What OK accepts goes into the document as it is, and the document's
+// reader must take it back: 32-bit fractions, reals in its number form.
+TEST_F(NumberDialogTest, WhatOkAcceptsTheDocumentReadsBack)
+{
+    const QString integers
+        = QStringLiteral("分子と分母は -2147483648〜2147483647 の整数でなければなりません。");
+    struct Case
+    {
+        TNumberMode mode;
+        const char *first;
+        const char *second;
+        QString message;
+        const char *kept; // the label's text after OK
+    } cases[] = {
+        { TNumberMode::nmRational, "9999999999", "1", integers, "" },
+        { TNumberMode::nmRational, "1", "2147483648", integers, "" },
+        { TNumberMode::nmRational, "2147483647", "1", QString(), "2147483647" },
+        { TNumberMode::nmReal, "10^20", "", QString(), "1E20" },
+        { TNumberMode::nmReal, "123456789*10^8", "", QString(), "1.23456789E16" },
+        { TNumberMode::nmDegree, "1/3", "", QString(), "{0.333333333333333}^\\circ" },
+    };
+    for (const Case &c : cases) {
+        whenModal([&](QWidget &modal) {
+            form().typeButton(c.mode)->click();
+            if (c.mode == TNumberMode::nmReal || c.mode == TNumberMode::nmDegree) {
+                retype(form().formulaEdit(), QString::fromUtf8(c.first));
+            } else {
+                retype(form().numeratorEdit(), QString::fromUtf8(c.first));
+                retype(form().denominatorEdit(), QString::fromUtf8(c.second));
+            }
+            EXPECT_EQ(form().statusLabel()->text(), c.message) << c.first;
+            QTest::keyClick(form().okButton(), Qt::Key_Return);
+            if (modal.isVisible()) {
+                messages->answers.push_back(TModalResult::mrYes);
+                form().reject();
+            }
+        });
+        const bool ok = TNumberDialogFacade::edit(0, kHuge, *writing);
+        ASSERT_EQ(ok, c.message.isEmpty()) << c.first;
+        if (!ok)
+            continue;
+        EXPECT_EQ(writing->text(), QString::fromUtf8(c.kept));
+        // Through the document and back: the reader's own checks.
+        MemoryWriter saved;
+        writing->save(saved);
+        auto back = TWriting::createNumberWriting();
+        EXPECT_NO_THROW(back->load(saved.root())) << c.first;
+        EXPECT_EQ(back->text(), writing->text());
     }
 }
 

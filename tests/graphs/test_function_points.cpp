@@ -4,6 +4,7 @@
 #include "graphs/nearestpoint.h"
 #include "graphs/shapefunction.h"
 #include "model/modelclasses.h"
+#include "model/parentnil2dot.h"
 #include "model/shapedot.h"
 #include "model/shapefactory.h"
 #include "support/fake_surface.h"
@@ -11,6 +12,7 @@
 #include "support/guidance_names.h"
 #include "support/memory_document.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -227,6 +229,35 @@ TEST_F(FunctionPointTest, WhereTheFormulaHasNoValueThePointHidesAndComesBack)
     draw();
     EXPECT_TRUE(p->isDrawable());
     expectAt(p, 9, 3);
+}
+
+// A document saved while a construction has no value must still hold
+// numbers only: the reader refuses "nan" and "inf", and the file would open
+// only as damaged.
+TEST_F(FunctionPointTest, AnOriginWithoutAValueLeavesOnlyNumbersInTheDocument)
+{
+    TShapeDot *origin = point(1, 0);
+    TShapeFunction *g = graph(QStringLiteral("x^2"), origin);
+    TShapeDot *p = pointOn(g, 2, 1);
+    auto &formula = *static_cast<TParentSomething2dot *>(origin->relation());
+    formula.zahyou().setFXfree(false);
+    formula.zahyou().setXstr(QStringLiteral("sqrt(-1)"));
+    formula.prepareFormulas();
+    draw();
+    EXPECT_FALSE(origin->isDrawable());
+    EXPECT_FALSE(p->isDrawable());
+    expectAt(origin, 1, 0);
+    field.renumber();
+    const QString text = savedFigureList(field).lines().join(QLatin1Char('\n'));
+    const QRegularExpression noNumber(
+        QStringLiteral(">-?(nan|inf)"), QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(text.contains(noNumber)) << text.toStdString();
+    // The value comes back, and everything with it.
+    formula.zahyou().setXstr(QStringLiteral("1"));
+    formula.prepareFormulas();
+    draw();
+    EXPECT_TRUE(p->isDrawable());
+    expectAt(p, 2, 1);
 }
 
 TEST_F(FunctionPointTest, APointReadBackAfterItsOriginMovedIsWhereItWas)

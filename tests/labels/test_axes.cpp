@@ -2,6 +2,7 @@
 // it, the scale numbers and ticks, the grid, and dragging the origin.
 #include "labels_fixture.h"
 #include "model/shapeline.h"
+#include "persist/zarnofile.h"
 
 #include <QSet>
 #include <algorithm>
@@ -395,6 +396,37 @@ TEST_F(AxesTest, DraggingTheOriginScrollsAnUnfixedFieldAndMovesNothingOnAFixedOn
     EXPECT_EQ(origin.getXY(), (TModelPoint { 0, 0 }));
     EXPECT_NEAR(px(0, 0).x(), 370, 1);
     EXPECT_NEAR(px(0, 0).y(), 270, 1);
+}
+
+// A state the reader refuses (a scale value an older program wrote) must
+// not end the program when undo reaches it: it is reported, the figure
+// stays as it is, and the history goes on.
+TEST_F(AxesTest, AnUndoToAStateThatCannotBeReadIsReportedAndTheFigureStays)
+{
+    controller->executeAction(TCommandId::cmdZahyoujikuToggle, true);
+    TWriting &scale = axes().axe(0).scaleInterval();
+    scale.setRealNumber(QStringLiteral("1e+20"), scale.pt());
+    axes().changed();
+    clickPoint(1, 1); // the scale's change becomes a step of its own first
+    const QByteArray shown = TDocumentWriter::state(controller->document());
+    dialogs->shown.clear();
+    controller->executeAction(TCommandId::cmdUndo);
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_TRUE(dialogs->shown[0].text.startsWith(
+        QStringLiteral("元に戻せませんでした。図は今のままです。")))
+        << dialogs->shown[0].text.toStdString();
+    EXPECT_EQ(TDocumentWriter::state(controller->document()), shown);
+    EXPECT_FALSE(controller->history().canUndo());
+    EXPECT_FALSE(window.enabled.value(TCommandId::cmdUndo, true));
+    // With the scale set anew, the history takes steps and undoes them.
+    scale.setRealNumber(QStringLiteral("2"), scale.pt());
+    axes().changed();
+    clickPoint(2, 2);
+    const QByteArray sound = TDocumentWriter::state(controller->document());
+    clickPoint(3, 2);
+    controller->executeAction(TCommandId::cmdUndo);
+    EXPECT_EQ(TDocumentWriter::state(controller->document()), sound);
+    EXPECT_EQ(dialogs->shown.size(), 1);
 }
 
 } // namespace

@@ -198,7 +198,12 @@ TEST(ZahyouPropertyTest, NumbersAreFormattedInTheirScale)
              Case { TZahyouScaletype::zstDoublePi, 2, pi / 2, "0.50\\pi" },
              Case { TZahyouScaletype::zstDegree, 1, pi / 6, "30.0^{\\:\\circ}" },
              Case { TZahyouScaletype::zstInvisible, 1, -pi, "-180.0^{\\:\\circ}" },
-             Case { TZahyouScaletype::zstDouble, 9, 1, "1.00000" } })
+             Case { TZahyouScaletype::zstDouble, 9, 1, "1.00000" },
+             // What rounds to zero is zero, never "-0.0".
+             Case { TZahyouScaletype::zstDouble, 1, -0.04, "0.0" },
+             Case { TZahyouScaletype::zstDouble, 2, -0.0, "0.00" },
+             Case { TZahyouScaletype::zstDoublePi, 2, -1e-9, "0.00\\pi" },
+             Case { TZahyouScaletype::zstDouble, 1, -0.05, "-0.1" } })
         EXPECT_EQ(TZahyouProperty::formatNumber(c.type, c.digits, c.x), QString::fromUtf8(c.text))
             << c.text;
 }

@@ -107,6 +107,12 @@ TEST_F(PointTest, APointWithoutAValueIsNeitherDrawnNorPicked)
     EXPECT_FALSE(p->isDrawable());
     EXPECT_EQ(p->rawDistance({ 0, 0 }, {}), 100);
     EXPECT_EQ(drawn.size(), 1); // only q
+    // It keeps its last position, which is what a document saved now holds.
+    EXPECT_EQ(p->getXY(), (TModelPoint { 0, 0 }));
+    field.renumber();
+    const QString saved = savedFigureList(field).lines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(saved.contains(QStringLiteral("<x>0</x><y>0</y>"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral(">nan<"), Qt::CaseInsensitive));
     // A formula that does not even compile behaves the same.
     r.zahyou().setXstr(QStringLiteral("2+*"));
     r.prepareFormulas();

@@ -3,6 +3,7 @@
 #include "graphs/dot2function.h"
 #include "graphs/shapefunction.h"
 #include "interaction_fixture.h"
+#include "paint/paintadapter.h"
 #include "paint/shapepaint.h"
 #include "persist/zarnofile.h"
 #include "platform/bitmap.h"
@@ -302,6 +303,35 @@ TEST_F(PaintTest, AGapLeaksOrNotAlikeOnScreenAndInTheExport)
         EXPECT_EQ(imageAt(ox - 0.4, 0.3), qRgb(0, 160, 0));
         EXPECT_EQ(imageAt(0, 2.5) == qRgb(0, 160, 0), k.leaks) << "export";
     }
+}
+
+// The boundary pen is as wide as two screen pixels at the resolution being
+// drawn (seven pixels at 300 dpi): a gap just under two screen pixels is
+// closed on the screen and must stay closed in the export, where it is more
+// than six pixels wide. A pen left at its screen width would leak there.
+TEST_F(PaintTest, AGapClosedOnScreenStaysClosedAtTheExportsResolution)
+{
+    TShapePrintArea &area = showArea();
+    const double g = 1.8 * screen.getModelPerPixel().x;
+    TShapeDot *a = point(-1, -1), *b = point(1, -1), *c = point(1, 1), *d = point(-1, 1);
+    TShapeDot *m1 = point(1, -g / 2), *m2 = point(1, g / 2);
+    TShape *s1 = make(TFiguretype::FIG_senbun, { a, b });
+    TShape *s2 = make(TFiguretype::FIG_senbun, { b, m1 });
+    TShape *s3 = make(TFiguretype::FIG_senbun, { m2, c });
+    TShape *s4 = make(TFiguretype::FIG_senbun, { c, d });
+    TShape *s5 = make(TFiguretype::FIG_senbun, { d, a });
+    paint({ point(0, 0), s1, s2, s3, s4, s5 });
+    redraw();
+    EXPECT_EQ(TPaintAdapter::instance().boundaryWidth(), 2);
+    EXPECT_EQ(at(-0.4, 0.3), kGreen);
+    EXPECT_NE(at(2.5, 0), kGreen) << "screen";
+    controller->executeAction(TCommandId::cmdCopyFigure);
+    const QImage image = QImage::fromData(window.clipboardPng, "PNG");
+    ASSERT_FALSE(image.isNull());
+    const TModelViewRect r = area.modelRect();
+    EXPECT_EQ(imagePixel(image, r, -0.4, 0.3), qRgb(0, 160, 0));
+    EXPECT_NE(imagePixel(image, r, 2.5, 0), qRgb(0, 160, 0)) << "export";
+    EXPECT_NE(imagePixel(image, r, -3, 2.5), qRgb(0, 160, 0)) << "export";
 }
 
 // The 300-dpi image is drawn from a mask of its own resolution; at every

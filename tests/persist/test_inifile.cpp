@@ -118,21 +118,40 @@ TEST_F(SettingsTest, EveryKindOfValueAndNestedSectionsComeBackInTheirOrderWhatev
     EXPECT_EQ(readAll(TXmlIniFile::fileName()), second);
 }
 
-TEST_F(SettingsTest, BadValuesAreRefusedWithTheirConversionErrors)
+// A hand-edited settings file must never stop the program from starting:
+// a value that does not convert, or lies outside its range, reads as its
+// default and is gone from the file written back.
+TEST_F(SettingsTest, BadValuesReadAsTheirDefaultsAndAreNotWrittenBack)
 {
     TXmlIniFile::open(this, path);
     TIniHash &s = TXmlIniFile::getMyRootHash(this, QStringLiteral("T"), QStringLiteral("s"));
-    s.writeString(QStringLiteral("b"), QStringLiteral("True"));
-    s.writeString(QStringLiteral("i"), QStringLiteral("12a"));
-    s.writeString(QStringLiteral("w"), QStringLiteral("wsHidden"));
-    EXPECT_THROW(s.readBool(QStringLiteral("b"), false), EMyException);
-    EXPECT_THROW(s.readInteger(QStringLiteral("i"), 0), EMyException);
-    try {
-        s.readWindowState(QStringLiteral("w"), TWindowState::wsNormal);
-        ADD_FAILURE() << "no error";
-    } catch (const EFileFormatError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("列挙型(windowState)には, wsHidden はありません。"));
-    }
+    struct Case
+    {
+        const char *name;
+        const char *text;
+    } cases[] = { { "b", "True" }, { "yes", "yes" }, { "i", "12a" }, { "px", "1200px" },
+        { "big", "99999999999" }, { "range", "-5" }, { "w", "wsHidden" } };
+    for (const Case &c : cases)
+        s.writeString(QString::fromLatin1(c.name), QString::fromLatin1(c.text));
+    s.writeString(QStringLiteral("good"), QStringLiteral("17"));
+    EXPECT_EQ(s.readBool(QStringLiteral("b"), false), false);
+    EXPECT_EQ(s.readBool(QStringLiteral("yes"), true), true);
+    EXPECT_EQ(s.readInteger(QStringLiteral("i"), 3), 3);
+    EXPECT_EQ(s.readInteger(QStringLiteral("px"), 640), 640);
+    EXPECT_EQ(s.readInteger(QStringLiteral("big"), 1), 1);
+    EXPECT_EQ(s.readInteger(QStringLiteral("range"), 8, 0, 100), 8);
+    EXPECT_EQ(s.readInteger(QStringLiteral("good"), 8, 0, 100), 17);
+    EXPECT_EQ(s.readWindowState(QStringLiteral("w"), TWindowState::wsMaximized),
+        TWindowState::wsMaximized);
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    TXmlIniFile::save();
+    reopen();
+    TIniHash &back = TXmlIniFile::getMyRootHash(this, QStringLiteral("T"), QStringLiteral("s"));
+    for (const Case &c : cases)
+        EXPECT_EQ(back.readString(QString::fromLatin1(c.name), QStringLiteral("gone")),
+            QStringLiteral("gone"))
+            << c.name;
+    EXPECT_EQ(back.readInteger(QStringLiteral("good"), 0), 17);
 }
 
 TEST_F(SettingsTest, ADamagedFileIsReportedStartsWithDefaultsAndIsRewritten)
@@ -244,6 +263,29 @@ TEST(WindowPlacement, ASavedWindowComesBackOnAMonitorThatExists)
         TWindowPlacement::writeMainWindow(key, TWindowState::wsMaximized, c.saved);
         EXPECT_EQ(TWindowPlacement::bounds(key, c.monitors, 30), c.expected) << c.what;
         EXPECT_EQ(TWindowPlacement::state(key), TWindowState::wsMaximized);
+    }
+    // Values no window can have: the default in their place, and never a
+    // rectangle whose right edge overflows.
+    struct Bad
+    {
+        const char *what;
+        const char *left, *top, *width, *height;
+        QRect expected;
+    };
+    const Bad bad[] = {
+        { "far right", "2147483600", "10", "800", "600", { 0, 10, 800, 600 } },
+        { "far left and up", "-2147483600", "-2147483600", "800", "600", { 0, 0, 800, 600 } },
+        { "negative sizes", "100", "50", "-480", "-500", { 100, 50, 640, 480 } },
+        { "zero sizes", "100", "50", "0", "0", { 100, 50, 640, 480 } },
+        { "not numbers", "left", "1e3", "1200px", "", { 0, 0, 640, 480 } },
+    };
+    for (const Bad &c : bad) {
+        TIniHash key;
+        key.writeString(QStringLiteral("left"), QString::fromLatin1(c.left));
+        key.writeString(QStringLiteral("top"), QString::fromLatin1(c.top));
+        key.writeString(QStringLiteral("width"), QString::fromLatin1(c.width));
+        key.writeString(QStringLiteral("height"), QString::fromLatin1(c.height));
+        EXPECT_EQ(TWindowPlacement::bounds(key, { primary }, 30), c.expected) << c.what;
     }
     // Nothing saved: the default size at the primary monitor's corner.
     EXPECT_EQ(TWindowPlacement::bounds(TIniHash(), { primary }, 30), QRect(0, 0, 640, 480));

@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 
 using namespace zarno;
 using namespace zarno::test;
@@ -138,6 +139,89 @@ TEST_F(Tracers, CirclesEllipsesAndGraphsRecordWhenTheirPointsMove)
     cubicMark->tracerRelation()->recordAndDraw(
         TCurrentDrawStatus::DocumentChanged, false, layer, cubicMark->penBrush());
     EXPECT_EQ(static_cast<TShapeFunction *>(cubic)->valueAt(0.5), live);
+}
+
+// A drag longer than a quick redraw draws keeps every step up to the
+// recording limit: the end of the drag is still there after the redraw
+// that follows the release, for every kind of traced shape.
+TEST_F(Tracers, ALongDragKeepsItsEndBeyondTheDrawingLimit)
+{
+    struct Case
+    {
+        const char *what;
+        // Builds the traced shape; gives it and the free point to drag.
+        std::function<std::pair<TShape *, TShapeDot *>()> build;
+    };
+    const Case cases[] = {
+        { "point",
+            [&] {
+                TShapeDot *p = clickPoint(0, 0);
+                return std::pair<TShape *, TShapeDot *>(p, p);
+            } },
+        { "line",
+            [&] {
+                TShapeDot *a = clickPoint(0, 0);
+                clickPoint(1, 0.5, true);
+                return std::make_pair(construct(TFiguretype::FIG_line), a);
+            } },
+        { "segment",
+            [&] {
+                TShapeDot *a = clickPoint(0, 0);
+                clickPoint(1, 0.5, true);
+                return std::make_pair(construct(TFiguretype::FIG_senbun), a);
+            } },
+        { "circle",
+            [&] {
+                TShapeDot *c = clickPoint(0, 0);
+                clickPoint(1, 0, true);
+                return std::make_pair(construct(TFiguretype::FIG_circle), c);
+            } },
+        { "ellipse",
+            [&] {
+                TShapeDot *c = clickPoint(0, 0);
+                clickPoint(2, 0, true);
+                clickPoint(0, 1, true);
+                return std::make_pair(construct(TFiguretype::FIG_ellipse), c);
+            } },
+        { "polynomial through points",
+            [&] {
+                TShapeDot *a = clickPoint(-1, 1.5);
+                clickPoint(1, 2.5, true);
+                clickPoint(2, 1.5, true);
+                return std::make_pair(construct(TFiguretype::FIG_seishiki), a);
+            } },
+        { "graph",
+            [&] {
+                TShapeDot *origin = clickPoint(0, 0);
+                TShapeList parents;
+                parents.add(origin);
+                TShapeStore built = factory.createSilently(TFiguretype::FIG_function, parents);
+                TShape *graph = built.first();
+                static_cast<TParentDot2Function *>(graph->relation())
+                    ->setFormula(QStringLiteral("x^2"));
+                field().takeAllFrom(built);
+                return std::make_pair(graph, origin);
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        field().clearChanged();
+        controller->executeAction(TCommandId::cmdNewFile);
+        const auto [traced, dot] = c.build();
+        ASSERT_NE(traced, nullptr);
+        TShapeTracer *mark = markOf(traced);
+        ASSERT_NE(mark, nullptr);
+        model.clearSelection();
+        TAbstractTracer &t = tracerOf(mark);
+        ASSERT_LT(t.drawLimit() + 30, t.recordLimit());
+        const int steps = t.drawLimit() + 30;
+        for (int i = 0; i < steps; ++i)
+            dragStep(dot, 5e-4, -2e-4);
+        model.setDrawStatusAndRedraw(TCurrentDrawStatus::DocumentChanged);
+        EXPECT_GT(t.count(), t.drawLimit() + 25);
+        // Where the drag ended is recorded already.
+        EXPECT_FALSE(t.record(*traced));
+    }
 }
 
 TEST_F(Tracers, ShapesThatLeaveNoLocusAreRefusedByName)

@@ -68,12 +68,14 @@ void TAutosave::setDocument(TZarnofile *document)
 TAutosave::~TAutosave()
 {
     waitForWriter();
-    // A clean end: the copy is not needed any more, whatever the document's
-    // state (the user was asked about unsaved changes before).
-    if (!fOwnFolder.isEmpty()) {
-        fLock.reset();
+    if (fOwnFolder.isEmpty())
+        return;
+    fLock.reset();
+    // A copy still here holds work the user never gave up (a close the user
+    // confirmed took it away): the next start offers it. Without one the
+    // folder has nothing to keep.
+    if (!QFileInfo::exists(ownCopyPath()))
         QDir(fOwnFolder).removeRecursively();
-    }
 }
 
 QString TAutosave::defaultRoot()
@@ -178,22 +180,7 @@ bool TAutosave::stepSnapshot()
     const QString folder = fOwnFolder;
     waitForWriter();
     fWriter = std::thread([this, snapshot = std::move(snapshot), origin, folder]() mutable {
-        QString error;
-        try {
-            // The name first: a copy is never found beside another one's name.
-            QSaveFile name(QDir(folder).filePath(kOriginName));
-            if (!name.open(QIODevice::WriteOnly) || name.write(origin.toUtf8()) < 0
-                || !name.commit())
-                error = QStringLiteral("復元用のコピー(%1)を保存できませんでした。")
-                            .arg(QDir(folder).filePath(kOriginName));
-            else
-                TDocumentWriter::writeSnapshot(
-                    std::move(snapshot), QDir(folder).filePath(kCopyName));
-        } catch (const EZarnoBase &e) {
-            error = e.message();
-        } catch (const std::exception &) {
-            error = QStringLiteral("復元用のコピーを保存できませんでした。");
-        }
+        const QString error = writeCopy(std::move(snapshot), origin, folder);
         const std::lock_guard<std::mutex> guard(fMutex);
         if (error.isEmpty())
             ++fCopies;
@@ -201,6 +188,44 @@ bool TAutosave::stepSnapshot()
             fWriteError = error;
     });
     return true;
+}
+
+QString TAutosave::writeCopy(
+    TDocumentWriter::Snapshot snapshot, const QString &origin, const QString &folder)
+{
+    try {
+        // The name first: a copy is never found beside another one's name.
+        QSaveFile name(QDir(folder).filePath(kOriginName));
+        if (!name.open(QIODevice::WriteOnly) || name.write(origin.toUtf8()) < 0 || !name.commit())
+            return QStringLiteral("復元用のコピー(%1)を保存できませんでした。")
+                .arg(QDir(folder).filePath(kOriginName));
+        TDocumentWriter::writeSnapshot(std::move(snapshot), QDir(folder).filePath(kCopyName));
+    } catch (const EZarnoBase &e) {
+        return e.message();
+    } catch (const std::exception &) {
+        return QStringLiteral("復元用のコピーを保存できませんでした。");
+    }
+    return QString();
+}
+
+void TAutosave::writeFinalCopy() noexcept
+{
+    try {
+        fSnapshot.reset();
+        fStepTimer.stop();
+        fTimer.stop();
+        fDue = false;
+        waitForWriter();
+        if (fOwnFolder.isEmpty() || !fDocument || !fDocument->isChanged())
+            return;
+        const QString origin = fDocument->isNamed() ? fDocument->documentFileName() : QString();
+        if (writeCopy(TDocumentWriter::snapshot(*fDocument), origin, fOwnFolder).isEmpty()) {
+            const std::lock_guard<std::mutex> guard(fMutex);
+            ++fCopies;
+        }
+    } catch (...) {
+        // The copy taken before stays; nothing more can be done here.
+    }
 }
 
 void TAutosave::waitForWriter()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "persist/zarnofile.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -13,9 +15,6 @@ class QLockFile;
 
 namespace zarno {
 
-class TSteppedSnapshot;
-class TZarnofile;
-
 // A recovery copy left behind by a program that did not end cleanly.
 struct TRecoveryCopy
 {
@@ -25,7 +24,11 @@ struct TRecoveryCopy
     QDateTime written;
 };
 
-// Keeps a recovery copy of the open document while it has unsaved changes.
+// Keeps a recovery copy of the open document while it has unsaved changes:
+// the copy exists exactly when there is unsaved work the user has not given
+// up. It goes when the document is saved, replaced, back at its saved state
+// or closed with the user's word; every other end (an internal error, a
+// kill, a lost session) leaves it for the next start to offer.
 //
 // Each running program has a folder of its own under the root, held by a
 // lock file, so several programs never touch each other's copies; a folder
@@ -71,8 +74,13 @@ public:
     void edited(bool structural);
     // The editing interval has passed (the timer, or a test).
     void intervalPassed();
-    // The document was saved, closed or replaced: its copy goes.
+    // The document was saved, given up by the user, or replaced, or it is
+    // back at the state in its file: its copy goes.
     void documentClean();
+    // The program is about to end without the user's word (an internal
+    // error): unsaved work is copied now, whenever the last copy was, so
+    // the next start offers all of it. Never raises.
+    void writeFinalCopy() noexcept;
     // Input is about to change the document: a snapshot being taken is
     // thrown away and tried again a little later.
     void interrupt();
@@ -103,6 +111,10 @@ public:
 
 private:
     void writeNow();
+    // Writes the name file and then the copy into folder; the error message,
+    // or empty.
+    static QString writeCopy(
+        TDocumentWriter::Snapshot snapshot, const QString &origin, const QString &folder);
 
     QString fRoot;
     QString fOwnFolder;

@@ -21,6 +21,7 @@
 #include "render/printarea.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace zarno {
 
@@ -72,8 +73,17 @@ void TController::edited(bool structural)
     }
 }
 
+void TController::setAutosaveProblem(const QString &message)
+{
+    fAutosaveProblem = message;
+}
+
 bool TController::offerRecovery()
 {
+    // Said once, at start: the work goes on without copies.
+    if (!fAutosaveProblem.isEmpty())
+        showCaptionedMessage(std::exchange(fAutosaveProblem, QString()), QStringLiteral("自動保存"),
+            TMsgDlgType::mtWarning);
     if (!fAutosave)
         return false;
     for (const TRecoveryCopy &copy : fAutosave->orphans()) {
@@ -103,8 +113,9 @@ bool TController::offerRecovery()
         fAcceptInput = false;
         fModel.clearSelection();
         installDocument(std::move(document));
-        // Restored work is not saved work.
+        // Restored work is not saved work, and no undo or redo makes it so.
         fField->setModified(QStringLiteral("controller.offerRecovery"));
+        fHistory.forgetSaved();
         fAutosave->adopt(copy);
         return true;
     }
@@ -312,12 +323,23 @@ bool TController::saveGraphicfile()
     const TScopedAssign locked(fAcceptInput, false, true);
     TShapePrintArea *area = nullptr;
     const TExportRectangle rectangle = rectangleToExport(area);
+    if (const QString empty = emptyAreaRefusal(rectangle); !empty.isEmpty()) {
+        showAppMessage(empty, TMsgDlgType::mtWarning);
+        return false;
+    }
     TGraphicfileParameter parameter;
     parameter.fileName = fDocument->imagePath();
     if (area)
         parameter.property = area->property();
     if (!fGraphicfile->askParameters(parameter, rectangle.model))
         return false;
+    if (const QString refusal = TGraphicfileDialogRules::outputRefusal(
+            parameter.fileName, fDocument->isNamed() ? fDocument->documentFileName() : QString());
+        !refusal.isEmpty()) {
+        fGraphicfile->finish();
+        showAppMessage(refusal, TMsgDlgType::mtError);
+        return false;
+    }
     if (area) {
         const TGraphicfileProperty &old = area->property();
         const TGraphicfileProperty &now = parameter.property;
@@ -372,6 +394,10 @@ bool TController::copyFigure()
     TShapePrintArea *area = nullptr;
     const TExportRectangle rectangle = rectangleToExport(area);
     const TGraphicfileProperty property = area ? area->property() : TGraphicfileProperty();
+    if (const QString refusal = exportSizeRefusal(rectangle, property); !refusal.isEmpty()) {
+        showAppMessage(refusal, TMsgDlgType::mtWarning);
+        return false;
+    }
     // The same drawing twice: a 300-dpi bitmap for every program, and SVG
     // for those that take vector graphics.
     QByteArray images[2];
@@ -399,7 +425,11 @@ bool TController::closeQuery()
             if (saveFile(false) == TLoadSave::Saved::Written)
                 return true;
             break; // cancelled or failed: nothing is lost yet, ask again
-        case TModalResult::mrNo: return true;
+        case TModalResult::mrNo:
+            // The user gave the work up: no later start offers it again.
+            if (fAutosave)
+                fAutosave->documentClean();
+            return true;
         default: return false;
         }
     }
@@ -649,8 +679,13 @@ void TController::undo()
     if (isMouseHeld())
         return;
     recordEdits();
-    if (!fHistory.undo([this](const QByteArray &state) { restoreState(state); }))
+    try {
+        if (!fHistory.undo([this](const QByteArray &state) { restoreState(state); }))
+            return;
+    } catch (const EZarnoBase &e) {
+        restoreFailed(e, true);
         return;
+    }
     afterRestore();
 }
 
@@ -659,9 +694,29 @@ void TController::redo()
     if (isMouseHeld())
         return;
     recordEdits();
-    if (!fHistory.redo([this](const QByteArray &state) { restoreState(state); }))
+    try {
+        if (!fHistory.redo([this](const QByteArray &state) { restoreState(state); }))
+            return;
+    } catch (const EZarnoBase &e) {
+        restoreFailed(e, false);
         return;
+    }
     afterRestore();
+}
+
+void TController::restoreFailed(const EZarnoBase &error, bool undoing)
+{
+    // The state is read before anything changes, so the document on screen
+    // is the one the history stands at; only the way that failed goes.
+    if (undoing)
+        fHistory.dropUndoSteps();
+    else
+        fHistory.dropRedoSteps();
+    showUndoState();
+    showAppMessage((undoing ? QStringLiteral("元に戻せませんでした。")
+                            : QStringLiteral("やり直せませんでした。"))
+            + QStringLiteral("図は今のままです。\r\n") + error.message(),
+        TMsgDlgType::mtError);
 }
 
 void TController::restoreState(const QByteArray &state)
@@ -686,9 +741,13 @@ void TController::restoreState(const QByteArray &state)
 void TController::afterRestore()
 {
     // Back at the state in the file the document is unchanged again.
-    if (fHistory.isAtSavedState())
+    if (fHistory.isAtSavedState()) {
         fDocument->clearChanged();
-    else
+        // The file holds all of it: a copy of the undone edits would only
+        // offer them again after a crash.
+        if (fAutosave)
+            fAutosave->documentClean();
+    } else
         fField->setModified(QStringLiteral("controller.undo"));
     fField->takeEdits();
     showUndoState();

@@ -12,6 +12,7 @@ namespace zarno {
 
 class TAbstractImageAdapter;
 class TAutosave;
+class EZarnoBase;
 class TDisplayAdapter;
 class TField;
 class TGraphicfileFacade;
@@ -100,6 +101,8 @@ public:
 
     // Recovery copies of the open document; none without one.
     void setAutosave(TAutosave *autosave);
+    // Why there are no recovery copies this time; said once, by offerRecovery.
+    void setAutosaveProblem(const QString &message);
     // Offers the copies a program that did not end cleanly left behind;
     // returns whether one was restored.
     bool offerRecovery();
@@ -120,6 +123,7 @@ private:
     void resetHistory();
     void restoreState(const QByteArray &state);
     void afterRestore();
+    void restoreFailed(const EZarnoBase &error, bool undoing);
     void showUndoState();
     // The property command: the axes' dialog for a part of the axes,
     // nothing for the output area, else the shape's own dialog.
@@ -145,6 +149,7 @@ private:
     int fActionDepth = 0;
     TAutosave *fAutosave = nullptr;
     bool fAutosaveErrorShown = false;
+    QString fAutosaveProblem;
 };
 
 } // namespace zarno

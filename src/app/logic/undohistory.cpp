@@ -170,7 +170,7 @@ bool TUndoHistory::record(QByteArray state)
 
 void TUndoHistory::trim()
 {
-    while (!fUndo.isEmpty() && (fUndo.size() > fLimits.maxSteps || fStepBytes > fLimits.maxBytes)) {
+    while (fUndo.size() > 1 && (fUndo.size() > fLimits.maxSteps || fStepBytes > fLimits.maxBytes)) {
         fStepBytes -= fUndo.first().bytes;
         fUndo.removeFirst();
     }
@@ -198,6 +198,20 @@ bool TUndoHistory::redo(const std::function<void(const QByteArray &)> &restore)
     fCurrentId = fRedo.last().afterId;
     fUndo.append(fRedo.takeLast());
     return true;
+}
+
+void TUndoHistory::dropUndoSteps()
+{
+    for (const Step &s : fUndo)
+        fStepBytes -= s.bytes;
+    fUndo.clear();
+}
+
+void TUndoHistory::dropRedoSteps()
+{
+    for (const Step &s : fRedo)
+        fStepBytes -= s.bytes;
+    fRedo.clear();
 }
 
 } // namespace zarno

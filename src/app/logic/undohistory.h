@@ -12,7 +12,8 @@ namespace zarno {
 // step that moves one point costs a few lines, not a document.
 //
 // The history is bounded: the oldest steps go when there are more than
-// maxSteps of them or when their pieces take more than maxBytes.
+// maxSteps of them or when their pieces take more than maxBytes, except the
+// last one: the edit just made can always be undone, however large.
 class TUndoHistory
 {
 public:
@@ -41,6 +42,11 @@ public:
     // history stays where it was.
     bool undo(const std::function<void(const QByteArray &)> &restore);
     bool redo(const std::function<void(const QByteArray &)> &restore);
+    // After a restore that raised: the steps that way lead only through the
+    // state that cannot be shown, so they go; the current state and the
+    // steps the other way stay, and the history takes new edits as before.
+    void dropUndoSteps();
+    void dropRedoSteps();
 
     const QByteArray &current() const { return fCurrent; }
     // The current state is the one in the file now.
