@@ -118,6 +118,9 @@ public:
 struct Environment
 {
     QString folder;
+    // The process's current folder, empty: the program writes only where
+    // the user chose, never beside wherever it was started from.
+    QString current;
     TShapeFactory factory;
     FuzzMessages *messages = nullptr;
 };
@@ -140,7 +143,11 @@ Environment &environment()
         TTeXResolution::install(&resolution);
         initializeTypesetting(TQtFontCatalog::instance());
         auto *e = new Environment;
-        e->folder = scratch.path();
+        e->folder = QDir(scratch.path()).filePath(QStringLiteral("files"));
+        e->current = QDir(scratch.path()).filePath(QStringLiteral("current"));
+        QDir().mkpath(e->folder);
+        QDir().mkpath(e->current);
+        QDir::setCurrent(e->current);
         registerModelRelationClasses(e->factory);
         registerGraphRelationClasses(e->factory);
         registerLabelRelationClasses(e->factory);
@@ -262,6 +269,7 @@ public:
             }
             const qint64 performed = timer.nsecsElapsed();
             checkDocument(kNames[op]);
+            checkNothingWrittenElsewhere();
             // ZARNO_FUZZ_TIMING=1 shows where an input spends its time.
             if (timing())
                 std::fprintf(stderr, "%-40s %8.1f ms, check %6.1f ms, %d shapes\n",
@@ -623,6 +631,16 @@ private:
             fFirstState = history.current();
     }
 
+    void checkNothingWrittenElsewhere()
+    {
+        const QStringList written
+            = QDir(fEnv.current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (!written.isEmpty())
+            broken("the program writes files only where the user chose",
+                fStep + QStringLiteral(": ") + written.join(QStringLiteral(", "))
+                    + QStringLiteral(" in the current folder"));
+    }
+
     void checkFileRoundTrip()
     {
         const QString first = QDir(fEnv.folder).filePath(QStringLiteral("roundtrip-1.znt"));
@@ -696,9 +714,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     Environment &env = environment();
     // Every input starts with an empty folder and the program's first label size.
-    QDir folder(env.folder);
-    for (const QString &name : folder.entryList(QDir::Files))
-        folder.remove(name);
+    for (const QString &path : { env.folder, env.current }) {
+        QDir folder(path);
+        for (const QString &name : folder.entryList(QDir::Files))
+            folder.remove(name);
+    }
     resetRememberedLabelSize();
     input().reset(data, size);
     QElapsedTimer timer;

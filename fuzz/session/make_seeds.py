@@ -44,7 +44,7 @@ def seeds():
     yield "drag-corner", (op("toggle", 1, 0) + op("drag_corner", 0, 15, 2, 0) +
                           op("drag_corner", 2, 0, 0, 1) + op("export_memory", 4))
     # Far in, the image of the visible field at the output area's scale has
-    # no pixels (regressions/new-copy-after-zooming-far-in-zero-size-image).
+    # no pixels (regressions/known-zero-size-export-zoomed-far-in).
     yield "zoom-in", t + op("zoom", 0, 1, 0) + op("export_memory", 0) + op("zoom", 0, 7, 0)
     # Copying after zooming far out needs an image of unbounded size (kept in
     # regressions/ until exports are bounded).

@@ -29,7 +29,7 @@ variants = {
 }
 # Seed name -> file name in regressions/.
 KNOWN = {"huge-position": "known-huge-position", "unparsable": "known-unparsable-number",
-         "tutorial-yes": "known-tutorial-view-yes", "bad-state": "new-unknown-window-state",
+         "tutorial-yes": "known-tutorial-view-yes", "bad-state": "known-unknown-window-state",
          "no-ini": "new-sealed-file-without-ini"}
 regressions = os.path.join(os.path.dirname(here), "regressions")
 
