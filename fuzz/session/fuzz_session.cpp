@@ -118,9 +118,11 @@ public:
 struct Environment
 {
     QString folder;
-    // The process's current folder, empty: the program writes only where
-    // the user chose, never beside wherever it was started from.
-    QString current;
+    // What the process's current folder held at the start: the program
+    // writes only where the user chose, never beside wherever it was
+    // started from. (The fuzzer does not move it: libFuzzer and the replay
+    // name their inputs relative to it.)
+    QStringList currentEntries;
     TShapeFactory factory;
     FuzzMessages *messages = nullptr;
 };
@@ -143,11 +145,8 @@ Environment &environment()
         TTeXResolution::install(&resolution);
         initializeTypesetting(TQtFontCatalog::instance());
         auto *e = new Environment;
-        e->folder = QDir(scratch.path()).filePath(QStringLiteral("files"));
-        e->current = QDir(scratch.path()).filePath(QStringLiteral("current"));
-        QDir().mkpath(e->folder);
-        QDir().mkpath(e->current);
-        QDir::setCurrent(e->current);
+        e->folder = scratch.path();
+        e->currentEntries = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         registerModelRelationClasses(e->factory);
         registerGraphRelationClasses(e->factory);
         registerLabelRelationClasses(e->factory);
@@ -633,8 +632,11 @@ private:
 
     void checkNothingWrittenElsewhere()
     {
-        const QStringList written
-            = QDir(fEnv.current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QStringList written;
+        for (const QString &name :
+            QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (!fEnv.currentEntries.contains(name))
+                written << name;
         if (!written.isEmpty())
             broken("the program writes files only where the user chose",
                 fStep + QStringLiteral(": ") + written.join(QStringLiteral(", "))
@@ -714,11 +716,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     Environment &env = environment();
     // Every input starts with an empty folder and the program's first label size.
-    for (const QString &path : { env.folder, env.current }) {
-        QDir folder(path);
-        for (const QString &name : folder.entryList(QDir::Files))
-            folder.remove(name);
-    }
+    QDir folder(env.folder);
+    for (const QString &name : folder.entryList(QDir::Files))
+        folder.remove(name);
     resetRememberedLabelSize();
     input().reset(data, size);
     QElapsedTimer timer;
