@@ -402,15 +402,24 @@ private:
         ByteSource &in = input();
         switch (op) {
         case opPoint:
-            if (!full())
-                click(gridPixel(), ssCtrl | (in.chance(8) ? ssShift : 0u));
+            if (!full()) {
+                // One read after the other: argument order differs between compilers.
+                const QPoint p = gridPixel();
+                click(p, ssCtrl | (in.chance(8) ? ssShift : 0u));
+            }
             break;
         case opPointOnShape:
             // Onto an existing point, or where a curve may pass.
-            if (!full())
-                click(somewhere(), ssCtrl | (in.chance(8) ? ssShift : 0u));
+            if (!full()) {
+                const QPoint p = somewhere();
+                click(p, ssCtrl | (in.chance(8) ? ssShift : 0u));
+            }
             break;
-        case opClickDot: click(somewhere(), in.chance(8) ? ssShift : 0u); break;
+        case opClickDot: {
+            const QPoint p = somewhere();
+            click(p, in.chance(8) ? ssShift : 0u);
+            break;
+        }
         case opSelectFromList: {
             const QList<TShape *> &items = field().items();
             if (items.isEmpty())
@@ -490,7 +499,8 @@ private:
                 TCommandId::cmdPrintAreaToggle, TCommandId::cmdFixFieldToggle,
                 TCommandId::cmdScale1_1, TCommandId::cmdCenterGenten, TCommandId::cmdEraseTrace,
                 TCommandId::cmdPreviewToggle, TCommandId::cmdViewScaleToggle };
-            command(in.pick(toggles), in.chance(8));
+            const TCommandId id = in.pick(toggles);
+            command(id, in.chance(8));
             break;
         }
         case opSave:
