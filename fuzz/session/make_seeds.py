@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seeds of the session fuzzer into corpus/.
+
+Each action is one byte (its number below, modulo their count) followed by
+the bytes its choices read (fuzz_session.cpp reads them in order). The seeds
+only need to reach every action with a sensible figure; the fuzzer varies
+them from there.
+"""
+import os
+
+OPS = ["point", "point_on_shape", "click_dot", "select_list", "click_empty", "construct",
+       "drag", "drag_corner", "zoom", "delete", "undo", "redo", "property", "double_click",
+       "toggle", "save", "open", "new", "export_file", "export_memory", "copy", "pen_brush",
+       "popup", "drop"]
+N = len(OPS)
+
+
+def op(name, *args):
+    return bytes([OPS.index(name)]) + bytes(args)
+
+
+def cell(col, row):
+    return col + 8 * row
+
+
+# Three points, each kept in the selection (a shift byte below 8).
+def triangle():
+    return (op("point", cell(1, 1), 15) + op("point", cell(6, 1), 0)
+            + op("point", cell(3, 4), 0))
+
+
+def seeds():
+    t = triangle()
+    yield "points", t + op("undo") + op("redo") + op("delete") + op("undo")
+    # Every construction index the tools may offer for three points and two.
+    for k in range(0, 12):
+        yield f"construct-{k}", t + op("construct", k) + op("undo") + op("redo")
+    yield "two-points", (op("point", cell(1, 1), 15) + op("point", cell(6, 2), 0)
+                         + op("construct", 0) + op("construct", 1) + op("construct", 2))
+    yield "coincident", (op("point", cell(2, 2), 15) + op("point", cell(2, 2), 0)
+                         + op("construct", 0) + op("construct", 3))
+    yield "one-point", op("point", cell(4, 3), 15) + op("construct", 0) + op("construct", 1)
+    yield "drag-onto", t + op("drag", 0, 0, 2, 0, 1, 3) + op("undo") + op("redo")
+    yield "drag-corner", (op("toggle", 1, 0) + op("drag_corner", 0, 15, 2, 0) +
+                          op("drag_corner", 2, 0, 0, 1) + op("export_memory", 4))
+    # Far in, the image of the visible field at the output area's scale has
+    # no pixels (regressions/known-zero-size-export-zoomed-far-in).
+    yield "zoom-in", t + op("zoom", 0, 1, 0) + op("export_memory", 0) + op("zoom", 0, 7, 0)
+    # Copying after zooming far out needs an image of unbounded size (kept in
+    # regressions/ until exports are bounded).
+    yield "zoom-out", t + op("zoom", 0, 1, 1) + op("zoom", 1, 0, 3) + op("point", cell(2, 3), 0)
+    yield "axes", (op("toggle", 0, 0) + op("select_list", 1) + op("property", 10, 1, 0, 3, 0, 0)
+                   + op("undo"))
+    yield "label", t + op("construct", 8) + op("property", 0, 3, 1, 0) + op("undo")
+    yield "graph", (op("point", cell(4, 3), 15) + op("construct", 5, 0, 3, 0, 0)
+                    + op("construct", 6, 0, 13, 0, 0) + op("point_on_shape", 0, 0, 0))
+    yield "formula-point", (op("point", cell(4, 3), 15) + op("property", 15, 0, 15, 0, 9, 0)
+                            + op("double_click", 0, 0) + op("save", 0, 0) + op("open", 0, 0))
+    yield "save-open", (t + op("save", 0, 0) + op("point", cell(0, 0), 15) +
+                        op("open", 0, 0, 0) + op("new", 1) + op("drop", 0, 0))
+    yield "export-files", (t + op("export_file", 0, 8, 0, 8) + op("export_file", 1, 8, 0, 8)
+                           + op("export_file", 2) + op("export_file", 3) + op("export_file", 4)
+                           + op("export_file", 5))
+    yield "memory", t + b"".join(op("export_memory", k) for k in range(5))
+    yield "pen-brush", t + op("pen_brush", 0, 3) + op("pen_brush", 1, 2) + op("undo")
+    yield "popup", t + op("popup", 0, 0) + op("click_empty", 0) + op("click_dot", 0)
+    yield "toggles", b"".join(op("toggle", k, 0) for k in range(8)) + op("undo") * 3
+
+
+here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+os.makedirs(here, exist_ok=True)
+for name, data in seeds():
+    with open(os.path.join(here, "seed-" + name), "wb") as f:
+        f.write(data)
