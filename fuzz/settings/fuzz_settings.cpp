@@ -117,24 +117,18 @@ Environment &environment()
 void checkOnScreen(const QWidget &window, const char *which)
 {
     const QRect r = window.geometry();
+    const QString where = QStringLiteral("%1: %2,%3 %4x%5")
+                              .arg(QString::fromUtf8(which))
+                              .arg(r.x())
+                              .arg(r.y())
+                              .arg(r.width())
+                              .arg(r.height());
     if (r.width() <= 0 || r.height() <= 0)
-        broken("a window has a positive size",
-            QStringLiteral("%1: %2,%3 %4x%5")
-                .arg(QString::fromUtf8(which))
-                .arg(r.x())
-                .arg(r.y())
-                .arg(r.width())
-                .arg(r.height()));
+        broken("a window has a positive size", where);
     for (const QScreen *screen : QGuiApplication::screens())
         if (screen->availableGeometry().intersects(r))
             return;
-    broken("a window comes back on a screen that exists",
-        QStringLiteral("%1: %2,%3 %4x%5")
-            .arg(QString::fromUtf8(which))
-            .arg(r.x())
-            .arg(r.y())
-            .arg(r.width())
-            .arg(r.height()));
+    broken("a window comes back on a screen that exists", where);
 }
 
 // What TXmlIniFile::open does with an existing file, minus the forgiving:

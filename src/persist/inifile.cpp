@@ -173,17 +173,19 @@ void TXmlIniFile::open(const void *creator, const QString &baseName)
             TZarnoFileInfo info;
             info.load(root.getThisTagNode(QStringLiteral("fileInfo")));
             file->fRoot.readFrom(root.getThisTagNode(QStringLiteral("ini")));
-        } catch (const EFileFormatError &) {
-            file->fRoot = TIniHash();
-            showAppMessage(safeFormat(QStringLiteral("設定ファイル(%s)が破損しています。\r\n"
-                                                     "設定を初期化してzarnoの実行を開始します。"),
-                               { fmtArg(file->fFileName) }),
-                TMsgDlgType::mtError);
         } catch (const EFileStreamError &e) {
             file->fRoot = TIniHash();
             showAppMessage(
                 e.message() + QStringLiteral("設定を初期化してzarnoの実行を開始します。"),
                 TMsgDlgType::mtWarning);
+        } catch (const EZarnoBase &) {
+            // Whatever does not read as settings (a sealed file without
+            // its elements among them) is a damaged file, never an end.
+            file->fRoot = TIniHash();
+            showAppMessage(safeFormat(QStringLiteral("設定ファイル(%s)が破損しています。\r\n"
+                                                     "設定を初期化してzarnoの実行を開始します。"),
+                               { fmtArg(file->fFileName) }),
+                TMsgDlgType::mtError);
         }
     }
     theFile() = std::move(file);

@@ -94,7 +94,8 @@ TLoadSave::Saved TLoadSave::saveDocumentAs(TZarnofile &document)
 
 TLoadSave::Saved TLoadSave::save(TZarnofile &document)
 {
-    return document.isNamed() ? saveDocument(document) : saveDocumentAs(document);
+    // A name taken from an image export has no folder the user chose.
+    return document.hasFile() ? saveDocument(document) : saveDocumentAs(document);
 }
 
 QString TLoadSave::startFolder() const

@@ -67,6 +67,7 @@ void TZarnofile::setDocumentName(const QString &fileName)
     if (!fNamed)
         fImagePath = fBasePath + QStringLiteral(".jpg");
     fNamed = true;
+    fHasFile = true;
 }
 
 void TZarnofile::setImagePath(const QString &fileName)

@@ -50,6 +50,9 @@ public:
     QString documentTitle() const;
     QString imagePath() const;
     bool isNamed() const { return fNamed; }
+    // Saved or opened as a file: a name that came only with an image export
+    // is a suggestion, and the first save asks where the document goes.
+    bool hasFile() const { return fHasFile; }
     bool isChanged() const;
     void clearChanged();
     // Exchanges the fields of two documents; names and header stay with each.
@@ -61,6 +64,7 @@ private:
     QString fBasePath;
     QString fImagePath;
     bool fNamed = false;
+    bool fHasFile = false;
 };
 
 // Writes a document: header with its digest, field information and every

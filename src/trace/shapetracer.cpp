@@ -328,7 +328,7 @@ bool TParentSomething2tracerClass::acceptsParents(const TShapeList &parents) con
 }
 
 void TParentSomething2tracerClass::s_createShapes2shapeList(
-    TShapeStore &outList, TFiguretype figureType, bool, const TShapeList &parents) const
+    TShapeStore &outList, TFiguretype figureType, bool interactive, const TShapeList &parents) const
 {
     checkSupported(figureType);
     if (parents.count() != 1)
@@ -336,6 +336,13 @@ void TParentSomething2tracerClass::s_createShapes2shapeList(
             QStringLiteral("createShapes2shapeList"));
     std::unique_ptr<TAbstractTracer> tracer
         = TParentSomething2tracer::createTracerFor(*parents.first());
+    // A mark the user makes holds where its shape stands from the start, as
+    // the first drawing would record it: the state the construction leaves
+    // is then the one undo and redo bring back, and a restored mark's
+    // drawing finds nothing new to record. A mark read from a document
+    // holds the records the document gives.
+    if (interactive && parents.first()->isDrawable())
+        tracer->record(*parents.first());
     auto mark = std::make_unique<TShapeTracer>();
     auto *relation = static_cast<TParentSomething2tracer *>(attachNew(figureType, *mark));
     relation->setTracer(std::move(tracer));

@@ -293,12 +293,12 @@ TEST_F(DialogsTest, ADialogSavedOffScreenOpensOnAScreen)
     saved.writeInteger(QStringLiteral("left"), 30000);
     saved.writeInteger(QStringLiteral("top"), -30000);
     QRect shown;
-    ASSERT_TRUE(withModal<TFrmInputZahyou>(
-        [&] { command(TCommandId::cmdFigureProperty)->trigger(); },
-        [&](TFrmInputZahyou &d) {
-            shown = QRect(d.pos(), d.size());
-            d.reject();
-        }));
+    ASSERT_TRUE(
+        withModal<TFrmInputZahyou>([&] { command(TCommandId::cmdFigureProperty)->trigger(); },
+            [&](TFrmInputZahyou &d) {
+                shown = QRect(d.pos(), d.size());
+                d.reject();
+            }));
     bool onScreen = false;
     for (const QScreen *screen : QGuiApplication::screens())
         onScreen = onScreen || screen->availableGeometry().contains(shown.topLeft());

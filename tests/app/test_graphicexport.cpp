@@ -7,6 +7,7 @@
 #include "render/graphicfilefacade.h"
 #include "render/printarea.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -527,6 +528,22 @@ TEST_F(GraphicExportTest, AnExportNeverReplacesADocument)
     EXPECT_EQ(readAll(disguised), before);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("lesson.txt"))));
     expectScreenStateBack();
+}
+
+// An unsaved figure takes its image's name as a suggestion only: the first
+// save asks where the document goes instead of writing it, unasked, into
+// whatever folder the program runs in.
+TEST_F(GraphicExportTest, TheFirstSaveAfterAnExportAsksWhereTheDocumentGoes)
+{
+    clickPoint(0, 0);
+    ASSERT_TRUE(exportAs(path(QStringLiteral("picture.jpg"))));
+    EXPECT_EQ(controller->document().documentFileNameOnly(), QStringLiteral("picture.znt"));
+    const QString here = QDir::current().filePath(QStringLiteral("picture.znt"));
+    ASSERT_FALSE(QFile::exists(here));
+    // No file dialog answers here: the save counts as cancelled.
+    EXPECT_EQ(controller->saveFile(false), TLoadSave::Saved::Cancelled);
+    EXPECT_FALSE(QFile::exists(here));
+    EXPECT_TRUE(controller->document().isChanged());
 }
 
 TEST_F(GraphicExportTest, CancelWritesNothingAndNamesNothing)

@@ -37,6 +37,18 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
+    // Chooses the mode and types the formula, or the numerator and the
+    // denominator.
+    void enter(TNumberMode mode, const char *first, const char *second)
+    {
+        form().typeButton(mode)->click();
+        if (mode == TNumberMode::nmReal || mode == TNumberMode::nmDegree) {
+            retype(form().formulaEdit(), QString::fromUtf8(first));
+        } else {
+            retype(form().numeratorEdit(), QString::fromUtf8(first));
+            retype(form().denominatorEdit(), QString::fromUtf8(second));
+        }
+    }
 
     std::unique_ptr<TWriting> writing;
 };
@@ -114,13 +126,7 @@ TEST_F(NumberDialogTest, ValuesOutsideTheRangeAreRefusedWithTheReason)
     };
     for (const Case &c : cases) {
         whenModal([&](QWidget &modal) {
-            form().typeButton(c.mode)->click();
-            if (c.mode == TNumberMode::nmReal || c.mode == TNumberMode::nmDegree) {
-                retype(form().formulaEdit(), QString::fromUtf8(c.first));
-            } else {
-                retype(form().numeratorEdit(), QString::fromUtf8(c.first));
-                retype(form().denominatorEdit(), QString::fromUtf8(c.second));
-            }
+            enter(c.mode, c.first, c.second);
             EXPECT_EQ(form().statusLabel()->text(), c.message) << c.first << "/" << c.second;
             EXPECT_EQ(form().okButton()->isEnabled(), c.message.isEmpty()) << c.first;
             // Enter never closes on unacceptable input.
@@ -158,13 +164,7 @@ TEST_F(NumberDialogTest, WhatOkAcceptsTheDocumentReadsBack)
     };
     for (const Case &c : cases) {
         whenModal([&](QWidget &modal) {
-            form().typeButton(c.mode)->click();
-            if (c.mode == TNumberMode::nmReal || c.mode == TNumberMode::nmDegree) {
-                retype(form().formulaEdit(), QString::fromUtf8(c.first));
-            } else {
-                retype(form().numeratorEdit(), QString::fromUtf8(c.first));
-                retype(form().denominatorEdit(), QString::fromUtf8(c.second));
-            }
+            enter(c.mode, c.first, c.second);
             EXPECT_EQ(form().statusLabel()->text(), c.message) << c.first;
             QTest::keyClick(form().okButton(), Qt::Key_Return);
             if (modal.isVisible()) {

@@ -61,7 +61,9 @@ TEST_F(Loci, DraggingBackAndForthOverTheSamePathAddsNoRecords)
     back.push_back(s);
     dragThrough(back);
     dragThrough(forth);
-    EXPECT_EQ(tracks(), once + 1); // the start, where the first drag left from
+    // The start, where the first drag left from, was recorded when the mark
+    // was made.
+    EXPECT_EQ(tracks(), once);
     // The locus is on the screen beside the point.
     EXPECT_GT(screenPixels(kGreen, QRect(s, forth.back()).normalized().adjusted(-3, -3, 3, 3)), 40);
 }
@@ -188,7 +190,13 @@ TEST_F(Loci, RecordsAreSavedAfterTheMarkAndReadBack)
         return QString::fromUtf16(
             reinterpret_cast<const char16_t *>(b.constData() + 2), (b.size() - 2) / 2);
     };
-    // A mark without a locus writes nothing more than before.
+    // A new mark holds where its point stands, so that undo and redo bring
+    // back what was drawn; an erased one writes nothing more than before.
+    EXPECT_EQ(readText(empty).count(QStringLiteral("<r>")), 1);
+    model.clearSelection();
+    model.addToSelection(mark);
+    controller->executeAction(TCommandId::cmdEraseTrace);
+    TDocumentWriter::write(controller->document(), empty);
     EXPECT_FALSE(readText(empty).contains(QStringLiteral("traceRecords")));
 
     const QPoint s = screen.modelToPixel(p->getXY());

@@ -140,7 +140,7 @@ void TAutosave::writeNow()
     fDue = false;
     fTimer.stop();
     fLastCopyAt = fClock();
-    fSnapshotOrigin = fDocument->isNamed() ? fDocument->documentFileName() : QString();
+    fSnapshotOrigin = fDocument->hasFile() ? fDocument->documentFileName() : QString();
     fSnapshot = std::make_unique<TSteppedSnapshot>(*fDocument);
     stepSnapshot();
 }
@@ -218,7 +218,7 @@ void TAutosave::writeFinalCopy() noexcept
         waitForWriter();
         if (fOwnFolder.isEmpty() || !fDocument || !fDocument->isChanged())
             return;
-        const QString origin = fDocument->isNamed() ? fDocument->documentFileName() : QString();
+        const QString origin = fDocument->hasFile() ? fDocument->documentFileName() : QString();
         if (writeCopy(TDocumentWriter::snapshot(*fDocument), origin, fOwnFolder).isEmpty()) {
             const std::lock_guard<std::mutex> guard(fMutex);
             ++fCopies;

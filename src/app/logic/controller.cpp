@@ -334,7 +334,7 @@ bool TController::saveGraphicfile()
     if (!fGraphicfile->askParameters(parameter, rectangle.model))
         return false;
     if (const QString refusal = TGraphicfileDialogRules::outputRefusal(
-            parameter.fileName, fDocument->isNamed() ? fDocument->documentFileName() : QString());
+            parameter.fileName, fDocument->hasFile() ? fDocument->documentFileName() : QString());
         !refusal.isEmpty()) {
         fGraphicfile->finish();
         showAppMessage(refusal, TMsgDlgType::mtError);
