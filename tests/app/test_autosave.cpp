@@ -395,4 +395,28 @@ TEST_F(AutosaveTest, SeveralCopiesAreOfferedNewestFirst)
             << dialogs->shown[i].text.toStdString();
 }
 
+// Without a place for copies the work goes on, and the user hears of it
+// once, at start, instead of never.
+TEST_F(AutosaveTest, NoPlaceForCopiesIsSaidOnceAtStart)
+{
+    const QString inTheWay = dir.filePath(QStringLiteral("a-file"));
+    {
+        QFile blocker(inTheWay);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    TAutosave blocked(inTheWay + QStringLiteral("/recovery"));
+    ASSERT_FALSE(blocked.start());
+    controller->setAutosave(nullptr);
+    controller->setAutosaveProblem(QStringLiteral("no copies"));
+    dialogs->shown.clear();
+    EXPECT_FALSE(controller->offerRecovery());
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown.first().caption, QStringLiteral("自動保存"));
+    EXPECT_EQ(dialogs->shown.first().text, QStringLiteral("no copies"));
+    EXPECT_FALSE(controller->offerRecovery());
+    EXPECT_EQ(dialogs->shown.size(), 1);
+    clickPoint(0, 0);
+    EXPECT_EQ(field().count(), 1);
+}
+
 } // namespace
