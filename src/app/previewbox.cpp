@@ -150,14 +150,7 @@ void restoreFormPosition(QWidget &form, const QString &key)
 
 void storeFormPosition(const QWidget &form, const QString &key, bool withSize)
 {
-    if (!TXmlIniFile::isOpen())
-        return;
-    writeFormPos(form, key);
-    if (!withSize)
-        return;
-    TIniHash &ini = TXmlIniFile::formPositionAndSize(key);
-    ini.writeInteger(QStringLiteral("width"), form.width(), false);
-    ini.writeInteger(QStringLiteral("height"), form.height());
+    withSize ? writeFormBounds(form, key) : writeFormPos(form, key);
 }
 
 } // namespace zarno

@@ -676,29 +676,25 @@ void TController::showUndoState()
 
 void TController::undo()
 {
-    if (isMouseHeld())
-        return;
-    recordEdits();
-    try {
-        if (!fHistory.undo([this](const QByteArray &state) { restoreState(state); }))
-            return;
-    } catch (const EZarnoBase &e) {
-        restoreFailed(e, true);
-        return;
-    }
-    afterRestore();
+    stepHistory(true);
 }
 
 void TController::redo()
 {
+    stepHistory(false);
+}
+
+void TController::stepHistory(bool back)
+{
     if (isMouseHeld())
         return;
     recordEdits();
+    const auto restore = [this](const QByteArray &state) { restoreState(state); };
     try {
-        if (!fHistory.redo([this](const QByteArray &state) { restoreState(state); }))
+        if (!(back ? fHistory.undo(restore) : fHistory.redo(restore)))
             return;
     } catch (const EZarnoBase &e) {
-        restoreFailed(e, false);
+        restoreFailed(e, back);
         return;
     }
     afterRestore();

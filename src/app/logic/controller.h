@@ -123,6 +123,7 @@ private:
     void resetHistory();
     void restoreState(const QByteArray &state);
     void afterRestore();
+    void stepHistory(bool back);
     void restoreFailed(const EZarnoBase &error, bool undoing);
     void showUndoState();
     // The property command: the axes' dialog for a part of the axes,
