@@ -605,6 +605,11 @@ private:
             return TFileReader(fController->document().documentFileName(), fEnv.factory)
                 .readState(state);
         } catch (const EZarnoBase &e) {
+            if (const char *dump = getenv("ZARNO_FUZZ_DUMP")) {
+                QFile out(QString::fromLocal8Bit(dump));
+                if (out.open(QIODevice::WriteOnly))
+                    out.write(state);
+            }
             broken(promise,
                 fStep + QStringLiteral(": ") + e.message() + QStringLiteral("\n--- state ---\n")
                     + textOf(state).left(4000));

@@ -15,10 +15,16 @@ QString TXmlText::escape(const QString &text)
         case '&': out += QStringLiteral("&amp;"); break;
         case '<': out += QStringLiteral("&lt;"); break;
         case '>': out += QStringLiteral("&gt;"); break;
-        case '\r': out += QStringLiteral("&#13;"); break;
-        case '\n': out += QStringLiteral("&#10;"); break;
-        case '\t': out += QStringLiteral("&#9;"); break;
-        default: out += c;
+        default:
+            // Line ends and tabs (a value is cut into lines and laid out
+            // with tabs) and the other control characters, which the reader
+            // refuses as damage: a label or a formula can still hold one
+            // (typed, pasted).
+            if (!standsAsItIs(c.unicode())) {
+                out += QStringLiteral("&#") + QString::number(c.unicode()) + QLatin1Char(';');
+            } else {
+                out += c;
+            }
         }
     }
     return out;
@@ -34,12 +40,29 @@ QString TXmlText::unescape(QStringView text)
     {
         const char *entity;
         char c;
-    } entities[] = { { "&gt;", '>' }, { "&lt;", '<' }, { "&amp;", '&' }, { "&#13;", '\r' },
-        { "&#10;", '\n' }, { "&#9;", '\t' } };
+    } entities[] = { { "&gt;", '>' }, { "&lt;", '<' }, { "&amp;", '&' } };
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
         if (text[i] == QLatin1Char('&')) {
+            // "&#N;" for a character escape() writes as its number; any other
+            // number stays as it stands, as it always has.
+            if (i + 3 < text.size() && text[i + 1] == QLatin1Char('#')) {
+                qsizetype j = i + 2;
+                int value = 0;
+                while (
+                    j < text.size() && j < i + 5 && text[j].isDigit() && text[j].unicode() < 0x80) {
+                    value = value * 10 + (text[j].unicode() - u'0');
+                    ++j;
+                }
+                const bool written = j == i + 3 || text[i + 2] != QLatin1Char('0');
+                if (j > i + 2 && written && j < text.size() && text[j] == QLatin1Char(';')
+                    && (value < 0x20 || (value >= 0x7F && value <= 0x9F))) {
+                    out += QChar(char16_t(value));
+                    i = j + 1;
+                    continue;
+                }
+            }
             bool matched = false;
             for (const auto &e : entities) {
                 const QLatin1StringView entity(e.entity);

@@ -17,6 +17,13 @@ struct TXmlText
     // "&" "<" ">" escaped, an empty text as "&null"; CR, LF and tab as
     // character references, which files of older versions never contain.
     static QString escape(const QString &text);
+    // Whether escape() leaves the character as it is: not "&", "<", ">",
+    // and no control character (line ends and tabs included), which is
+    // written as its number ("&#11;").
+    static constexpr bool standsAsItIs(char16_t c)
+    {
+        return c != u'&' && c != u'<' && c != u'>' && c >= 0x20 && !(c >= 0x7F && c <= 0x9F);
+    }
     static QString unescape(QStringView text);
 
     // "12行5文字目,ファイル先頭から001Abytes目".

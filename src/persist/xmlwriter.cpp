@@ -30,15 +30,8 @@ bool isPlain(QStringView text)
     if (text.isEmpty())
         return false;
     for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-        case '<':
-        case '>':
-        case '\r':
-        case '\n':
-        case '\t': return false;
-        default: break;
-        }
+        if (!TXmlText::standsAsItIs(c.unicode()))
+            return false;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace zarno {
 
@@ -83,8 +84,12 @@ TTraceRecordOfCyokusen::TTraceRecordOfCyokusen(
 
 std::unique_ptr<TTraceRecordOfCyokusen> TTraceRecordOfCyokusen::of(const TMathCyokusen &line)
 {
+    // A unit normal is kept as it is: scaling it again would move its last
+    // digits, and a record read back from a file would no longer be written
+    // as the same numbers.
     const double n = std::hypot(line.a, line.b);
-    const double k = n > 0 ? 1 / n : 1;
+    const bool unit = std::abs(n - 1) <= 8 * std::numeric_limits<double>::epsilon();
+    const double k = n > 0 && !unit ? 1 / n : 1;
     const TBoundaryOfLine &bd = line.boundary;
     // Only a ray's start and a segment's ends belong to the snapshot.
     TMathZahyo first, second;

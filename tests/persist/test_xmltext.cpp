@@ -47,6 +47,12 @@ TEST(TaggedText, EscapesRoundTrip)
         { QStringLiteral("二行\r\nと\tタブ"),
             QStringLiteral("<str>二行&#13;&#10;と&#9;タブ</str>") },
         { QStringLiteral("&#13;"), QStringLiteral("<str>&amp;#13;</str>") },
+        // Control characters a label can hold are written as their numbers.
+        { QString(QChar(0x0B)) + QStringLiteral("Çè") + QChar(0x7F),
+            QStringLiteral("<str>&#11;Çè&#127;</str>") },
+        { QString(2, QChar(0)), QStringLiteral("<str>&#0;&#0;</str>") },
+        { QString(QChar(0x9F)) + QChar(0xA0),
+            QStringLiteral("<str>&#159;") + QChar(0xA0) + "</str>" },
     };
     for (const Case &c : cases) {
         TXmlFileWriter w(QStringLiteral("unused"));
@@ -56,6 +62,9 @@ TEST(TaggedText, EscapesRoundTrip)
         auto root = TXmlFileReader::parse(textOf(w.bytes()));
         EXPECT_EQ(root->readString(QStringLiteral("str")), c.value) << c.written.toStdString();
     }
+    // Numbers the writer never writes stay as they stand.
+    auto root = TXmlFileReader::parse(QStringLiteral("<str>&#65;&#09;&#1234;&#;&#1</str>"));
+    EXPECT_EQ(root->readString(QStringLiteral("str")), QStringLiteral("&#65;&#09;&#1234;&#;&#1"));
 }
 
 TEST(TaggedText, SyntaxErrorsWithPositions)

@@ -90,6 +90,30 @@ TEST(TraceRecords, LineRecordsCompareByWhatTheirKindIsMadeOf)
                        "(1.00000,4.00000))"));
 }
 
+TEST(TraceRecords, ALineRecordReadBackGivesTheSameNumbers)
+{
+    // A saved locus writes each record's numbers; what is read back must be
+    // written as the same numbers, down to the last digit.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> coordinate(-7, 7);
+    using B = TBoundaryType;
+    for (B type : { B::btAll, B::btOneSide, B::btBothSides }) {
+        for (int i = 0; i < 500; ++i) {
+            const double x1 = coordinate(rng), y1 = coordinate(rng);
+            const double x2 = coordinate(rng), y2 = coordinate(rng);
+            TMathCyokusen l;
+            ASSERT_TRUE(l.setBy2Points(x1, y1, x2, y2));
+            l.boundary.type = type;
+            l.boundary.first.setXY(x1, y1);
+            l.boundary.second.setXY(x2, y2);
+            const QList<double> written = TTraceRecordOfCyokusen::of(l)->values();
+            const auto back = TTraceRecordOfCyokusen::fromValues(type, written);
+            ASSERT_TRUE(back);
+            ASSERT_EQ(back->values(), written) << int(type) << " " << i;
+        }
+    }
+}
+
 TEST(TraceRecords, ALineRecordAgainstAnUnsupportedBoundaryTypeIsAnError)
 {
     TMathCyokusen l;
