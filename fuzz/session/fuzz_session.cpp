@@ -42,6 +42,7 @@
 #include "render/renderclasses.h"
 #include "session_dialogs.h"
 #include "support/recording_window.h"
+#include "marks/shapemark.h"
 #include "trace/shapetracer.h"
 #include "trace/traceadapter.h"
 #include "typeset/fontmanage.h"
@@ -152,6 +153,7 @@ Environment &environment()
         registerLabelRelationClasses(e->factory);
         registerPaintRelationClasses(e->factory);
         registerTraceRelationClasses(e->factory);
+        registerMarkRelationClasses(e->factory);
         registerRenderRelationClasses(e->factory);
         auto messages = std::make_unique<FuzzMessages>();
         e->messages = messages.get();

@@ -8,6 +8,7 @@
 #include "app/logic/controller.h"
 #include "app/logic/model.h"
 #include "app/mainwindow.h"
+#include "app/markdialog.h"
 #include "app/menuactionmanager.h"
 #include "app/shapelistwindow.h"
 #include "core/appinfo.h"
@@ -24,6 +25,7 @@
 #include "render/displayadapter.h"
 #include "render/dpi.h"
 #include "render/renderclasses.h"
+#include "marks/shapemark.h"
 #include "trace/shapetracer.h"
 #include "trace/traceadapter.h"
 #include "typeset/fontmanage.h"
@@ -146,6 +148,7 @@ TAppli::TAppli(TfrmMain &window)
     registerLabelRelationClasses(*fFactory);
     registerPaintRelationClasses(*fFactory);
     registerTraceRelationClasses(*fFactory);
+    registerMarkRelationClasses(*fFactory);
     registerRenderRelationClasses(*fFactory);
     fMenus = std::make_unique<TMenuActionManager>();
     fTools = std::make_unique<TFigureActionManager>();
@@ -180,6 +183,7 @@ TAppli::TAppli(TfrmMain &window)
     TZahyouDialogFacade::install(std::make_unique<TZahyouFacade>(&window));
     TZahyouPropertyDialogFacade::install(std::make_unique<TZahyouPropertyFacade>(&window));
     TValueDialogFacade::install(std::make_unique<TValueLabelFacade>(&window));
+    TMarkDialogFacade::install(std::make_unique<TMarkFacade>(&window));
 
     fTools->readSettings();
     readFolders(fController->loadSave());
@@ -233,6 +237,7 @@ TAppli::~TAppli()
     TZahyouDialogFacade::install(nullptr);
     TZahyouPropertyDialogFacade::install(nullptr);
     TValueDialogFacade::install(nullptr);
+    TMarkDialogFacade::install(nullptr);
     TParents2Children::setGuidanceNameCreator(nullptr);
     TTeXResolution::install(nullptr);
     fGuidance.reset();

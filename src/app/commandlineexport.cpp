@@ -21,6 +21,7 @@
 #include "render/graphicfilefacade.h"
 #include "render/printarea.h"
 #include "render/renderclasses.h"
+#include "marks/shapemark.h"
 #include "trace/shapetracer.h"
 #include "typeset/fontmanage.h"
 #include "typeset/typesetting.h"
@@ -93,6 +94,7 @@ int runCommandLineExport(const QStringList &arguments)
         registerLabelRelationClasses(factory);
         registerPaintRelationClasses(factory);
         registerTraceRelationClasses(factory);
+        registerMarkRelationClasses(factory);
         registerRenderRelationClasses(factory);
 
         std::unique_ptr<TZarnofile> document;

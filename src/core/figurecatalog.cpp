@@ -69,6 +69,10 @@ constexpr std::array<Row, TFigureInfo::kRowCount> kRows = {{
     {F::FIG_koutenLineLine, "koutenLineLine", "L1,L2の交点", true, true, "D", "4", "点"},
     {F::FIG_koutenLineCircle, "koutenLineCircle", "L1,C1の交点", true, true, "D", "5", "点"},
     {F::FIG_koutenCircleCircle, "koutenCircleCircle", "C1,C2の交点", true, true, "D", "6", "点"},
+    {F::FIG_angleMark, "angleMark", "P1,P2,P3のP2における角の印", true, true, "K", "1", "記号"},
+    {F::FIG_rightAngleMark, "rightAngleMark", "P1,P2,P3のP2における直角の印", true, true, "K", "2", "記号"},
+    {F::FIG_equalLengthMark, "equalLengthMark", "L1の等長の印", true, true, "K", "3", "記号"},
+    {F::FIG_parallelMark, "parallelMark", "L1の平行の印", true, true, "K", "4", "記号"},
 }};
 // clang-format on
 
@@ -132,7 +136,8 @@ const QStringList &TFigureInfo::menuGroups()
         = { QStringLiteral("点"), QStringLiteral("直線"), QStringLiteral("線分・半直線"),
               QStringLiteral("円"), QStringLiteral("楕円"), QStringLiteral("双曲線"),
               QStringLiteral("矢印"), QStringLiteral("文字列"), QStringLiteral("関数のグラフ"),
-              QStringLiteral("塗潰し"), QStringLiteral("軌跡マーク"), QStringLiteral("複合図形") };
+              QStringLiteral("塗潰し"), QStringLiteral("軌跡マーク"), QStringLiteral("記号"),
+              QStringLiteral("複合図形") };
     return groups;
 }
 

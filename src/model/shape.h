@@ -35,6 +35,7 @@ enum class TPropertyType : quint16 {
     Tracer = 6,
     DotZahyouLabel = 7,
     ShapeVariableValue = 8,
+    Mark = 9,
 };
 
 // The interface every drawn object of a figure offers.

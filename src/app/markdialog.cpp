@@ -1,0 +1,105 @@
+#include "app/markdialog.h"
+
+#include "marks/shapemark.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace zarno {
+
+namespace {
+
+QString countCaption(TFiguretype kind)
+{
+    switch (kind) {
+    case TFiguretype::FIG_angleMark: return QStringLiteral("弧の数(&N):");
+    case TFiguretype::FIG_equalLengthMark: return QStringLiteral("線の数(&N):");
+    default: return QStringLiteral("印の数(&N):");
+    }
+}
+
+QString sizeCaption(TFiguretype kind)
+{
+    switch (kind) {
+    case TFiguretype::FIG_angleMark: return QStringLiteral("半径 [mm](&S):");
+    case TFiguretype::FIG_rightAngleMark: return QStringLiteral("一辺 [mm](&S):");
+    case TFiguretype::FIG_equalLengthMark: return QStringLiteral("線の長さ [mm](&S):");
+    default: return QStringLiteral("印の幅 [mm](&S):");
+    }
+}
+
+} // namespace
+
+TfrmMark::TfrmMark(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("記号の設定"));
+    setObjectName(QStringLiteral("frmMark"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    fCount = new QSpinBox(this);
+    fCount->setRange(1, TMarkGeometry::kMaxCount);
+    fCountLabel = new QLabel(this);
+    fCountLabel->setBuddy(fCount);
+    form->addRow(fCountLabel, fCount);
+    fSize = new QDoubleSpinBox(this);
+    fSize->setRange(TMarkGeometry::kMinSizeMm, TMarkGeometry::kMaxSizeMm);
+    fSize->setDecimals(1);
+    fSize->setSingleStep(0.5);
+    fSizeLabel = new QLabel(this);
+    fSizeLabel->setBuddy(fSize);
+    form->addRow(fSizeLabel, fSize);
+    layout->addLayout(form);
+    fOtherSide = new QCheckBox(QStringLiteral("180°を超える側の角に印をつける(&O)"), this);
+    layout->addWidget(fOtherSide);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void TfrmMark::load(TFiguretype kind, const TMarkSettings &settings)
+{
+    // A right-angle mark is one square; only an angle mark has two sides.
+    const bool counted = kind != TFiguretype::FIG_rightAngleMark;
+    fCountLabel->setText(countCaption(kind));
+    fCountLabel->setVisible(counted);
+    fCount->setVisible(counted);
+    fCount->setValue(settings.count);
+    fSizeLabel->setText(sizeCaption(kind));
+    fSize->setValue(settings.sizeMm);
+    fOtherSide->setVisible(kind == TFiguretype::FIG_angleMark);
+    fOtherSide->setChecked(settings.otherSide);
+    adjustSize();
+}
+
+TMarkSettings TfrmMark::settings() const
+{
+    TMarkSettings s;
+    s.count = fCount->value();
+    s.sizeMm = fSize->value();
+    s.otherSide = fOtherSide->isVisible() && fOtherSide->isChecked();
+    return s;
+}
+
+TMarkFacade::TMarkFacade(QWidget *owner)
+    : fForm(new TfrmMark(owner))
+{ }
+
+bool TMarkFacade::editMark(TFiguretype kind, TMarkSettings &settings)
+{
+    fForm->load(kind, settings);
+    if (fForm->exec() != QDialog::Accepted)
+        return false;
+    settings = fForm->settings();
+    return true;
+}
+
+} // namespace zarno

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "marks/markdialog.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QSpinBox;
+
+namespace zarno {
+
+// The settings of a mark: the number of arcs, ticks or chevrons, the size
+// in millimetres and, for an angle mark, the side it marks.
+class TfrmMark : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmMark(QWidget *parent = nullptr);
+
+    void load(TFiguretype kind, const TMarkSettings &settings);
+    TMarkSettings settings() const;
+
+    QSpinBox *countBox() const { return fCount; }
+    QDoubleSpinBox *sizeBox() const { return fSize; }
+    QCheckBox *otherSideBox() const { return fOtherSide; }
+
+private:
+    QLabel *fCountLabel;
+    QSpinBox *fCount;
+    QLabel *fSizeLabel;
+    QDoubleSpinBox *fSize;
+    QCheckBox *fOtherSide;
+};
+
+class TMarkFacade : public TMarkDialogFacade
+{
+public:
+    explicit TMarkFacade(QWidget *owner);
+    bool editMark(TFiguretype kind, TMarkSettings &settings) override;
+    TfrmMark &form() { return *fForm; }
+
+private:
+    TfrmMark *fForm;
+};
+
+} // namespace zarno
