@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes src/typeset/tfmdata.cpp: the width, height and depth of the 128
-characters of each Computer Modern font that typeset text uses, read from the
-TeX font metric files of Debian's texlive-base.
+characters of each Computer Modern and AMS symbol font that typeset text uses,
+read from the TeX font metric files of Debian's texlive-base.
 
     python3 scripts/gen-tfm-tables.py            write the table
     python3 scripts/gen-tfm-tables.py --check    compare with the committed file
@@ -9,16 +9,21 @@ TeX font metric files of Debian's texlive-base.
 Values are in units of the font's design size, as in the TFM file. Records
 are in the order of the TrueType codes: 33-126 (TeX positions 33-126),
 161-170 (positions 0-9), 173-195 (positions 10-32), 196 (position 127).
-Standard library only.
+A position the font leaves empty (msbm10 has five) gets a record of zeros;
+no character of these fonts has width, height and depth all zero, which the
+generator checks. Standard library only.
 """
 
 import os
 import struct
 import sys
 
-TFM_DIR = "/usr/share/texlive/texmf-dist/fonts/tfm/public/cm"
+CM_DIR = "/usr/share/texlive/texmf-dist/fonts/tfm/public/cm"
+AMS_DIR = "/usr/share/texlive/texmf-dist/fonts/tfm/public/amsfonts/symbols"
 # In the order of the font table of the typesetting code.
-FONTS = ["cmr10", "cmr6", "cmsy10", "cmsy6", "cmmi10", "cmmi6", "cmex10"]
+FONTS = [("cmr10", CM_DIR), ("cmr6", CM_DIR), ("cmsy10", CM_DIR), ("cmsy6", CM_DIR),
+         ("cmmi10", CM_DIR), ("cmmi6", CM_DIR), ("cmex10", CM_DIR),
+         ("msam10", AMS_DIR), ("msbm10", AMS_DIR)]
 
 
 def positions_in_code_order():
@@ -79,14 +84,15 @@ def generate():
         "// clang-format off",
         "const std::array<TTfmTable, kTfmFontCount> kTfmTables = { {",
     ]
-    for name in FONTS:
-        metrics = read_tfm(os.path.join(TFM_DIR, name + ".tfm"))
+    for name, folder in FONTS:
+        metrics = read_tfm(os.path.join(folder, name + ".tfm"))
         lines.append("    { \"%s\"," % name)
         lines.append("        { {")
         for code, position in positions_in_code_order():
-            if position not in metrics:
-                raise ValueError("%s has no character at position %d" % (name, position))
-            w, h, d = metrics[position]
+            w, h, d = metrics.get(position, (0.0, 0.0, 0.0))
+            if position in metrics and (w, h, d) == (0.0, 0.0, 0.0):
+                raise ValueError("%s: the character at position %d would read as an empty "
+                                 "position" % (name, position))
             lines.append("            { %d, %s, %s, %s }," % (code, number(w), number(h), number(d)))
         lines.append("        } } },")
     lines += ["} };", "// clang-format on", "", "} // namespace zarno", ""]

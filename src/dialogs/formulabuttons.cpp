@@ -2,6 +2,7 @@
 
 #include "core/enums.h"
 #include "formula/calcsymbol.h"
+#include "typeset/tex2list.h"
 #include "typeset/texsymbol.h"
 
 #include <QSet>
@@ -62,6 +63,21 @@ const std::vector<Info> &texDescriptions()
             QStringLiteral("\\vec{\\,\\dotbox{\\phantom{i}}\\,}") },
         { QStringLiteral("\\bar"), 5, QStringLiteral("\\bar{@}"),
             QStringLiteral("\\bar{\\,\\dotbox{\\phantom{i}}\\,}") },
+        { QStringLiteral("\\overarc"), 5, QStringLiteral("\\overarc{@}"),
+            QStringLiteral("\\overarc{AB}") },
+        { QStringLiteral("\\mathbb"), 5, QStringLiteral("\\mathbb{@}"),
+            QStringLiteral("\\mathbb{AB}") },
+        // The number sets, each a button of its own among the letters.
+        { QStringLiteral("\\mathbb{N}"), 0, QStringLiteral("\\mathbb{N}"),
+            QStringLiteral("\\mathbb{N}") },
+        { QStringLiteral("\\mathbb{Z}"), 0, QStringLiteral("\\mathbb{Z}"),
+            QStringLiteral("\\mathbb{Z}") },
+        { QStringLiteral("\\mathbb{Q}"), 0, QStringLiteral("\\mathbb{Q}"),
+            QStringLiteral("\\mathbb{Q}") },
+        { QStringLiteral("\\mathbb{R}"), 0, QStringLiteral("\\mathbb{R}"),
+            QStringLiteral("\\mathbb{R}") },
+        { QStringLiteral("\\mathbb{C}"), 0, QStringLiteral("\\mathbb{C}"),
+            QStringLiteral("\\mathbb{C}") },
         { QStringLiteral("\\box"), 5, QStringLiteral("\\box{@}"),
             QStringLiteral("\\box{\\phantom{N}}") },
         { QStringLiteral("\\dotbox"), 5, QStringLiteral("\\dotbox{@}"),
@@ -195,9 +211,12 @@ std::vector<Info> texButtons()
         if (const Info *info = describe(QString::fromUtf8(d), texDescriptions()))
             addOnce(out, seen, *info);
     // The descriptions of notations the table holds under other names
-    // (spaces, sub- and superscripts, \string ...).
+    // (spaces, sub- and superscripts, \string ...). One whose face does not
+    // read is left out: its command is missing from the table with its font
+    // (the number sets without msbm10).
     for (const Info &info : texDescriptions())
-        addOnce(out, seen, info);
+        if (!TTeXDrawSymbolList::isBuilt() || !TTeX2ListFacade().analyze(info.face))
+            addOnce(out, seen, info);
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace zarno {
 namespace {
 
 const char *const kTypesetFonts[]
-    = { "cmr10", "cmr6", "cmmi10", "cmmi6", "cmsy10", "cmsy6", "cmex10" };
+    = { "cmr10", "cmr6", "cmmi10", "cmmi6", "cmsy10", "cmsy6", "cmex10", "msam10", "msbm10" };
 
 // Fonts the program names that this platform does not ship, with the
 // families that take their place, under each name the family may be listed

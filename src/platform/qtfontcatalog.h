@@ -7,10 +7,10 @@
 
 namespace zarno {
 
-// The fonts of Qt's font database. The Computer Modern renderings built at
-// set-up are registered with the application on first use; "ＭＳ Ｐ明朝" and
-// "ＭＳ Ｐゴシック" are used when installed and otherwise stand for IPA P明朝
-// and IPA Pゴシック. Needs a QGuiApplication.
+// The fonts of Qt's font database. The Computer Modern and AMS symbol font
+// renderings built at set-up are registered with the application on first
+// use; "ＭＳ Ｐ明朝" and "ＭＳ Ｐゴシック" are used when installed and
+// otherwise stand for IPA P明朝 and IPA Pゴシック. Needs a QGuiApplication.
 class TQtFontCatalog final : public TFontCatalog
 {
 public:

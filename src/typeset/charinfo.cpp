@@ -6,7 +6,9 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zarno {
 
@@ -86,6 +88,59 @@ void TCharInfoDrawSymbol::draw(TCanvas &canvas, double x, double y)
 {
     fGlyph.setHighlight(fKind == TMyTokentype::mt_invalid);
     fGlyph.drawAtBaseline(canvas, x + fBefore, y - fRaise);
+}
+
+void TCharInfoSpacedGlyphs::calcWhd2Fmy(
+    TCanvas &canvas, const TFontSize &size, TWhdXy &glyphBox, const TWhdXy *, const TWhdXy *)
+{
+    measureReference(canvas, size);
+    fGlyphs.clear();
+    double width = 0, height = 0, depth = -10000;
+    for (QChar c : fText) {
+        TFontinfo &glyph = fGlyphs.emplace_back();
+        glyph.measure(canvas, size, QString(c), fFont);
+        width += glyph.width();
+        height = std::max(height, glyph.height());
+        depth = std::max(depth, glyph.depth());
+    }
+    if (fGlyphs.empty())
+        depth = 0;
+    fGap = size.level() < 0 ? 0 : size.pixelsPerEm(canvas) / 6;
+    if (fGlyphs.size() > 1)
+        width += fGap * double(fGlyphs.size() - 1);
+    fBefore = hw() * fSpaceBefore;
+    fAfter = hw() * fSpaceAfter;
+    glyphBox.setWHD(fBefore + width + fAfter, height, depth);
+}
+
+void TCharInfoSpacedGlyphs::draw(TCanvas &canvas, double x, double y)
+{
+    double left = x + fBefore;
+    for (TFontinfo &glyph : fGlyphs) {
+        glyph.drawAtBaseline(canvas, left, y);
+        left += glyph.width() + fGap;
+    }
+}
+
+void TCharInfoAngleSign::calcWhd2Fmy(
+    TCanvas &canvas, const TFontSize &size, TWhdXy &glyphBox, const TWhdXy *, const TWhdXy *)
+{
+    measureReference(canvas, size);
+    TFontSize smaller = size;
+    smaller.setLevel(std::max(size.level() - 1, TFontSize::kSmallestLevel));
+    fSlash.measure(canvas, smaller, fText, TFonttype::ftCmsy);
+    // TeX takes mu from cmsy7 in script style, whose quad is 1.170641 of its
+    // em; the rule is 0.34 pt at 10 pt.
+    fMu = smaller.pixelsPerEm(canvas) * 1.170641 / 18;
+    fRule = std::max(1, roundi(0.034 * size.pixelsPerEm(canvas)));
+    glyphBox.setWHD(14 * fMu, fRule + fSlash.totalHeight(), 0);
+}
+
+void TCharInfoAngleSign::draw(TCanvas &canvas, double x, double y)
+{
+    drawRule(canvas, x + 2.5 * fMu, y - fRule, 9 * fMu, fRule);
+    // The slash has no width of its own: it leans to the right of x.
+    fSlash.drawAtBaseline(canvas, x, y - fRule - fSlash.depth());
 }
 
 QString TRawCommand::fontName() const
@@ -464,6 +519,35 @@ void TCharInfoGraphicBar::draw(TCanvas &canvas, double x, double y)
     // Centred on the baseline, as the box (t/2 above, t/2 + 0.1·HT below)
     // is cut for it: the gap to the target is then 0.1·HT.
     drawRule(canvas, x, y - fRule / 2.0, fWidth, fRule);
+}
+
+void TCharInfoGraphicArc::calcWhd2Fmy(TCanvas &canvas, const TFontSize &size, TWhdXy &glyphBox,
+    const TWhdXy *first, const TWhdXy *second)
+{
+    takeArguments(first, second, 1, "calcWhd2Fmy");
+    measureReference(canvas, size);
+    fPen = thinPen();
+    fWidth = fFirst.width();
+    fRise = std::min(0.2 * fWidth, 0.3 * ht());
+    glyphBox.setWHD(fWidth, fRise + fPen / 2.0, 0.1 * ht() + fPen / 2.0);
+}
+
+void TCharInfoGraphicArc::draw(TCanvas &canvas, double x, double y)
+{
+    // The ends are set in by half the pen, so that its ink stays in the box.
+    const double chord = fWidth - fPen;
+    if (!(chord > 0) || !(fRise > 0))
+        return;
+    // The circle through both ends and the top of the arc.
+    const double radius = (chord * chord / 4 + fRise * fRise) / (2 * fRise);
+    const double centreX = x + fWidth / 2, centreY = y - fRise + radius;
+    TCanvasInfoPushGuard saved(canvas);
+    canvas.setPenWidth(fPen);
+    canvas.setPenStyle(TPenStyle::psSolid);
+    // Counter-clockwise from the right end over the top to the left end.
+    canvas.arc(roundi(centreX - radius), roundi(centreY - radius), roundi(centreX + radius),
+        roundi(centreY + radius), roundi(x + fWidth - fPen / 2.0), roundi(y),
+        roundi(x + fPen / 2.0), roundi(y));
 }
 
 void TCharInfoGraphicArrow::calcWhd2Fmy(TCanvas &canvas, const TFontSize &size, TWhdXy &glyphBox,

@@ -75,8 +75,12 @@ class TCharInfoDrawSymbol final : public TCharInfo
 {
 public:
     explicit TCharInfoDrawSymbol(const TAbstractDrawSymbol &symbol)
+        : TCharInfoDrawSymbol(symbol, symbol.fontType())
+    { }
+    // The symbol's text in another font: the capitals under "\mathbb".
+    TCharInfoDrawSymbol(const TAbstractDrawSymbol &symbol, TFonttype font)
         : fText(symbol.glyphText())
-        , fFont(symbol.fontType())
+        , fFont(font)
         , fKind(symbol.kind())
         , fSpaceBefore(symbol.spaceBefore())
         , fSpaceAfter(symbol.spaceAfter())
@@ -99,6 +103,56 @@ private:
     double fBefore = 0;
     double fAfter = 0;
     double fRaise = 0;
+};
+
+// A symbol whose glyphs are set one by one with a thin space (1/6 em) between
+// them, as TeX sets the punctuation dots of "\cdots" and "\ldots"; in
+// scripts, as in TeX's script styles, without it.
+class TCharInfoSpacedGlyphs final : public TCharInfo
+{
+public:
+    explicit TCharInfoSpacedGlyphs(const TAbstractDrawSymbol &symbol)
+        : fText(symbol.glyphText())
+        , fFont(symbol.fontType())
+        , fSpaceBefore(symbol.spaceBefore())
+        , fSpaceAfter(symbol.spaceAfter())
+    { }
+    void calcWhd2Fmy(TCanvas &canvas, const TFontSize &size, TWhdXy &glyphBox,
+        const TWhdXy *first = nullptr, const TWhdXy *second = nullptr) override;
+    void draw(TCanvas &canvas, double x, double y) override;
+    double spaceBefore() const override { return fBefore; }
+    double spaceAfter() const override { return fAfter; }
+    const char *kindName() const override { return "spaced"; }
+
+private:
+    QString fText;
+    TFonttype fFont;
+    double fSpaceBefore, fSpaceAfter;
+    std::vector<TFontinfo> fGlyphs;
+    double fGap = 0;
+    double fBefore = 0;
+    double fAfter = 0;
+};
+
+// The angle sign as plain TeX builds it: the negation slash of cmsy one size
+// smaller, standing on a rule 0.034 em thick that leaves 2.5 mu free at
+// either end of the sign's 14 mu (mu being 1/18 of the smaller size's quad).
+class TCharInfoAngleSign final : public TCharInfo
+{
+public:
+    explicit TCharInfoAngleSign(const TAbstractDrawSymbol &symbol)
+        : fText(symbol.glyphText())
+    { }
+    void calcWhd2Fmy(TCanvas &canvas, const TFontSize &size, TWhdXy &glyphBox,
+        const TWhdXy *first = nullptr, const TWhdXy *second = nullptr) override;
+    void draw(TCanvas &canvas, double x, double y) override;
+    const char *kindName() const override { return "angle"; }
+
+private:
+    QString fText;
+    TFontinfo fSlash;
+    double fMu = 0;
+    int fRule = 1;
 };
 
 class TCharInfoNull final : public TCharInfo
@@ -304,6 +358,23 @@ public:
 private:
     int fRule = 1;
     double fWidth = 0;
+};
+
+// The arc over "\overarc" (弧AB): a circular arc as wide as its target,
+// drawn with the thin pen, its ends 0.1·HT above the target; it rises by a
+// fifth of its width, at most 0.3·HT, so that a long arc stays flat.
+class TCharInfoGraphicArc final : public TAbstractCharInfoGraphic
+{
+public:
+    void calcWhd2Fmy(TCanvas &canvas, const TFontSize &size, TWhdXy &glyphBox,
+        const TWhdXy *first = nullptr, const TWhdXy *second = nullptr) override;
+    void draw(TCanvas &canvas, double x, double y) override;
+    const char *kindName() const override { return "arc"; }
+
+private:
+    int fPen = 1;
+    double fWidth = 0;
+    double fRise = 0;
 };
 
 // The arrow over "\vec": a rule with a head at the pointed end.

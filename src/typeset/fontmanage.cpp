@@ -18,18 +18,24 @@ struct FontTableRow
     const char16_t *normal;
     const char16_t *small;
 };
-// By TFonttype.
+// By TFonttype, then the AMS fonts.
 constexpr FontTableRow kFontTable[] = {
     { u"cmr10", u"cmr6" },
     { u"cmsy10", u"cmsy6" },
     { u"cmmi10", u"cmmi6" },
     { u"cmex10", u"cmex10" },
     { u"ＭＳ Ｐ明朝", u"ＭＳ Ｐ明朝" },
+    { u"msam10", u"msam10" },
+    { u"msbm10", u"msbm10" },
 };
 constexpr int kFontTypeCount = int(std::size(kFontTable));
+static_assert(kFontTypeCount == kFonttypeCount);
+static_assert(ord(ftMsam) == int(enumCount<TFonttype>()));
 
-// Index of each TFM type's tables in kTfmTables: normal, small.
-constexpr int kTfmIndex[4][2] = { { 0, 1 }, { 2, 3 }, { 4, 5 }, { 6, 6 } };
+// Index of each type's tables in kTfmTables, normal and small; none for the
+// Japanese font.
+constexpr int kTfmIndex[kFontTypeCount][2]
+    = { { 0, 1 }, { 2, 3 }, { 4, 5 }, { 6, 6 }, { -1, -1 }, { 7, 7 }, { 8, 8 } };
 
 struct FontState
 {

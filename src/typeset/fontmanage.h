@@ -11,6 +11,18 @@
 
 namespace zarno {
 
+// The AMS symbol fonts, as font types after the five of TFonttype (cmr,
+// cmsy, cmmi, cmex and the Japanese font); only typesetting uses them.
+// TFonttype has int as its fixed underlying type, so these are values of it.
+// TEnumConverter has no names for them, which costs nothing: font types are
+// never stored, and the one message that names a font type names the
+// Japanese font's. Like cmex10, each serves every size from its 10-point
+// design.
+inline constexpr TFonttype ftMsam = static_cast<TFonttype>(5);
+inline constexpr TFonttype ftMsbm = static_cast<TFonttype>(6);
+// Every font type of the typesetting, TFonttype's and the AMS fonts.
+inline constexpr int kFonttypeCount = 7;
+
 // Where the sizes of typeset text that are given in millimetres (rules,
 // radical strokes) and the font scale of an image export come from. The
 // program installs one that reads the drawing surfaces' process-wide
@@ -103,7 +115,8 @@ public:
 
     // The record index of a character code, or −1 when no table has it.
     int indexOf(char16_t code) const { return code < 256 ? fIndex[code] : -1; }
-    // The table of a TFM font type at a design size (cmex10 serves both).
+    // The table of a TFM font type at a design size (cmex10, msam10 and
+    // msbm10 serve both).
     const TTfmTable &table(TFonttype type, bool small) const;
     // The table of a font name of the font table ("cmr6"), or nullptr.
     const TTfmTable *tableOfName(const QString &fontName) const;

@@ -497,6 +497,12 @@ void TTeXPhantom::measureGlyph(TCanvas &canvas)
     fGlyphBox.copySize(child(0).box());
 }
 
+void TTeXBlackboard::measureGlyph(TCanvas &canvas)
+{
+    child(0).measure(canvas, fSize);
+    fGlyphBox.copySize(child(0).box());
+}
+
 void TTeXSmaller::measureGlyph(TCanvas &canvas)
 {
     child(0).measure(canvas, atLevel(fSize, fSize.level() - 1));
@@ -650,9 +656,20 @@ int argumentListsOf(const TTeXToken &t)
 
 std::unique_ptr<TTeXDrawList> TTeXDrawerFactory::createListDrawers(const TTokenList &list) const
 {
+    return createList(list, false);
+}
+
+std::unique_ptr<TDrawChar> TTeXDrawerFactory::createNodeDrawers(const TTeXToken &token) const
+{
+    return createNode(token, false);
+}
+
+std::unique_ptr<TTeXDrawList> TTeXDrawerFactory::createList(
+    const TTokenList &list, bool blackboard) const
+{
     auto drawers = std::make_unique<TTeXDrawList>();
     for (const TListValue &cell : list)
-        drawers->add(createNodeDrawers(*cell.token));
+        drawers->add(createNode(*cell.token, blackboard));
     return drawers;
 }
 
@@ -668,6 +685,8 @@ enum class Drawer {
     Int,
     Bar,
     Vec,
+    Arc,
+    Blackboard,
     Limits,
     Box,
     DotBox,
@@ -689,6 +708,8 @@ const QHash<QString, Drawer> &commandDrawers()
         { QStringLiteral("\\int"), Drawer::Int },
         { QStringLiteral("\\bar"), Drawer::Bar },
         { QStringLiteral("\\vec"), Drawer::Vec },
+        { QStringLiteral("\\overarc"), Drawer::Arc },
+        { QStringLiteral("\\mathbb"), Drawer::Blackboard },
         { QStringLiteral("\\sum"), Drawer::Limits },
         { QStringLiteral("\\lim"), Drawer::Limits },
         { QStringLiteral("\\box"), Drawer::Box },
@@ -701,14 +722,42 @@ const QHash<QString, Drawer> &commandDrawers()
     return drawers;
 }
 
+// A run of letters that "\mathbb" sets in blackboard bold: capitals only,
+// since msbm10 has other symbols where the small letters would be.
+bool isBlackboardRun(const TTeXToken &t)
+{
+    if (t.kind() != TMyTokentype::mt_t_alphabet)
+        return false;
+    const QString text = t.text();
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+}
+
+// The glyph of a token drawn as one symbol.
+std::unique_ptr<TAbstractCharInfo> symbolGlyph(const TTeXToken &t, bool blackboard)
+{
+    const TTeXSymbol &symbol = t.symbol();
+    if (blackboard && isBlackboardRun(t))
+        return std::make_unique<TCharInfoDrawSymbol>(symbol, ftMsbm);
+    switch (symbol.layout()) {
+    case TGlyphLayout::Spaced: return std::make_unique<TCharInfoSpacedGlyphs>(symbol);
+    case TGlyphLayout::AngleSign: return std::make_unique<TCharInfoAngleSign>(symbol);
+    case TGlyphLayout::Run: break;
+    }
+    return std::make_unique<TCharInfoDrawSymbol>(symbol);
+}
+
 } // namespace
 
-std::unique_ptr<TDrawChar> TTeXDrawerFactory::createNodeDrawers(const TTeXToken &t) const
+std::unique_ptr<TDrawChar> TTeXDrawerFactory::createNode(const TTeXToken &t, bool blackboard) const
 {
     using K = TMyTokentype;
     const auto symbol = [&t] { return std::make_unique<TCharInfoDrawSymbol>(t.symbol()); };
     const auto null = [] { return std::make_unique<TCharInfoNull>(); };
     std::unique_ptr<TDrawChar> d;
+    // Whether the argument lists are in blackboard bold; the node's own
+    // scripts stay as the text around it is ("\mathbb{R}^n").
+    bool inArguments = blackboard;
     const K kind = t.kind();
     const auto command = commandDrawers().constFind(t.text());
     const bool isCommand = command != commandDrawers().constEnd()
@@ -739,6 +788,13 @@ std::unique_ptr<TDrawChar> TTeXDrawerFactory::createNodeDrawers(const TTeXToken 
         case Drawer::Vec:
             d = std::make_unique<TTeXUpper>(t, std::make_unique<TCharInfoGraphicArrow>(1));
             break;
+        case Drawer::Arc:
+            d = std::make_unique<TTeXUpper>(t, std::make_unique<TCharInfoGraphicArc>());
+            break;
+        case Drawer::Blackboard:
+            d = std::make_unique<TTeXBlackboard>(t, null());
+            inArguments = true;
+            break;
         case Drawer::Limits: d = std::make_unique<TTeXLimits>(t, symbol()); break;
         case Drawer::Box: d = std::make_unique<TTeXBox>(t, null(), TPenStyle::psSolid); break;
         case Drawer::DotBox: d = std::make_unique<TTeXBox>(t, null(), TPenStyle::psDot); break;
@@ -757,13 +813,13 @@ std::unique_ptr<TDrawChar> TTeXDrawerFactory::createNodeDrawers(const TTeXToken 
     } else if (kind == K::mt_v_paren) {
         d = std::make_unique<TTeXParenParent>(t, null());
     } else {
-        d = std::make_unique<TTeXStr>(t, symbol());
+        d = std::make_unique<TTeXStr>(t, symbolGlyph(t, blackboard));
     }
 
     const int lists = argumentListsOf(t);
     for (int i = 0; i < lists; ++i) {
         if (i < t.argumentCount()) {
-            d->addChild(createListDrawers(t.argument(i)));
+            d->addChild(createList(t.argument(i), inArguments));
         } else {
             // An argument the text broke off before.
             auto missing = std::make_unique<TTeXDrawList>();
@@ -772,9 +828,9 @@ std::unique_ptr<TDrawChar> TTeXDrawerFactory::createNodeDrawers(const TTeXToken 
         }
     }
     if (!t.superscripts().isEmpty())
-        d->setRaised(createListDrawers(t.superscripts()));
+        d->setRaised(createList(t.superscripts(), blackboard));
     if (!t.subscripts().isEmpty())
-        d->setLowered(createListDrawers(t.subscripts()));
+        d->setLowered(createList(t.subscripts(), blackboard));
     return d;
 }
 

@@ -251,6 +251,19 @@ protected:
     void drawContents(TCanvas &) override { }
 };
 
+// "\mathbb": its argument as it is, the runs of capitals in it set in the
+// blackboard bold of msbm10 (the factory gives them their glyphs).
+class TTeXBlackboard final : public TTeXStr
+{
+public:
+    using TTeXStr::TTeXStr;
+    const char *kindName() const override { return "TTeXBlackboard"; }
+
+protected:
+    int expectedChildren() const override { return 1; }
+    void measureGlyph(TCanvas &canvas) override;
+};
+
 class TTeXSmaller final : public TTeXStr
 {
 public:
@@ -262,7 +275,7 @@ protected:
     void measureGlyph(TCanvas &canvas) override;
 };
 
-// "\bar" and "\vec": a rule or arrow over the argument.
+// "\bar", "\vec" and "\overarc": a rule, arrow or arc over the argument.
 class TTeXUpper final : public TTeXDrawChar
 {
 public:
@@ -358,6 +371,11 @@ class TTeXDrawerFactory
 public:
     std::unique_ptr<TTeXDrawList> createListDrawers(const TTokenList &list) const;
     std::unique_ptr<TDrawChar> createNodeDrawers(const TTeXToken &token) const;
+
+private:
+    // blackboard: inside the argument of "\mathbb".
+    std::unique_ptr<TTeXDrawList> createList(const TTokenList &list, bool blackboard) const;
+    std::unique_ptr<TDrawChar> createNode(const TTeXToken &token, bool blackboard) const;
 };
 
 } // namespace zarno

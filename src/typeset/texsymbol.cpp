@@ -60,7 +60,7 @@ SymbolTable &table()
 unsigned availableFontSet()
 {
     unsigned set = 0;
-    for (std::size_t t = 0; t < enumCount<TFonttype>(); ++t)
+    for (int t = 0; t < kFonttypeCount; ++t)
         if (TFontManage::isAvailable(static_cast<TFonttype>(t)))
             set |= 1u << t;
     return set;
@@ -81,6 +81,7 @@ void addWithSubstitute(TSymbolOrg::Spec spec, const QString *substitute)
             return;
         spec.fontType = Font::ftMincyo;
         spec.glyphText = *substitute;
+        spec.layout = TGlyphLayout::Run;
     }
     table().add(std::make_unique<TSymbolOrg>(std::move(spec)));
 }
@@ -94,11 +95,13 @@ struct CharEntry
 };
 
 void addChar(const CharEntry &e, Kind kind, double before = 0, double after = 0, double raise = 0,
-    int arguments = 0)
+    int arguments = 0, TGlyphLayout layout = TGlyphLayout::Run)
 {
     TSymbolOrg::Spec spec;
     spec.name = str(e.name);
-    spec.glyphText = QString(QChar(e.code));
+    // The dots of a spaced symbol are three of its glyph.
+    spec.glyphText = QString(layout == TGlyphLayout::Spaced ? 3 : 1, QChar(e.code));
+    spec.layout = layout;
     spec.fontType = e.font;
     spec.kind = kind;
     spec.spaceBefore = before;
@@ -325,16 +328,41 @@ void buildBinaryOperators()
         addChar(o.e, Kind::mt_t_binaryOperator, o.space, o.space);
 }
 
+struct CombinedRow
+{
+    const char16_t *name;
+    const char16_t *main;
+    double mainRaise;
+    const char16_t *sub;
+    double subRaise;
+};
+
+void addCombined(const CombinedRow &c, const TSymbolOrg &main, const TSymbolOrg &sub)
+{
+    TSymbolOrg::Spec spec;
+    spec.name = str(c.name);
+    spec.glyphText = main.glyphText();
+    spec.fontType = main.fontType();
+    spec.spaceBefore = main.spaceBefore();
+    spec.spaceAfter = main.spaceAfter();
+    spec.raise = c.mainRaise;
+    spec.kind = Kind::mt_t_combiBinaryOperator;
+    TSymbolOrg::Spec subSpec;
+    subSpec.name = sub.name();
+    subSpec.glyphText = sub.glyphText();
+    subSpec.kind = sub.kind();
+    subSpec.fontType = sub.fontType();
+    subSpec.spaceBefore = sub.spaceBefore();
+    subSpec.spaceAfter = sub.spaceAfter();
+    subSpec.raise = c.subRaise;
+    auto entry = std::make_unique<TSymbolOrg>(std::move(spec));
+    entry->setSubSymbol(std::make_unique<TSymbolOrg>(std::move(subSpec)));
+    table().add(std::move(entry));
+}
+
 void buildCombinedRelations()
 {
-    const struct
-    {
-        const char16_t *name;
-        const char16_t *main;
-        double mainRaise;
-        const char16_t *sub;
-        double subRaise;
-    } kCombined[] = {
+    const CombinedRow kCombined[] = {
         { u"\\le", u"<", 0.18, u"=", -0.36 },
         { u"\\leq", u"<", 0.18, u"=", -0.36 },
         { u"\\ge", u">", 0.18, u"=", -0.36 },
@@ -351,25 +379,87 @@ void buildCombinedRelations()
                 { fmtArg(main ? "sub" : "main"), fmtArg(str(main ? c.sub : c.main)) },
                 QStringLiteral("%sSymbol(%s)が定義されていません。"),
                 QStringLiteral("createTeXCombi"));
+        addCombined(c, *main, *sub);
+    }
+}
+
+// The symbols geometry and set notation on worksheets use, with the glyphs
+// plain TeX and the AMS fonts give them. Relations are spaced as "=", their
+// subset forms as "\subset", ordinary symbols not at all; "\cdots" and
+// "\ldots" are inner formulas in TeX, a thin space from their neighbours.
+// None has a stand-in in the Japanese font (it has no ∼, ⋯ or ℝ): without
+// its font a command is unknown and shows as written, highlighted, as every
+// command without a stand-in does.
+void buildWorksheetSymbols()
+{
+    const struct
+    {
+        CharEntry e;
+        Kind kind;
+        double space;
+        TGlyphLayout layout;
+    } kSymbols[] = {
+        { { u"\\angle", Font::ftCmsy, 0x36, nullptr }, Kind::mt_t_command, 0,
+            TGlyphLayout::AngleSign },
+        { { u"\\triangle", Font::ftCmsy, 0x34, nullptr }, Kind::mt_t_command, 0,
+            TGlyphLayout::Run },
+        { { u"\\emptyset", Font::ftCmsy, 0x3B, nullptr }, Kind::mt_t_command, 0,
+            TGlyphLayout::Run },
+        { { u"\\cdots", Font::ftCmsy, 0xA2, nullptr }, Kind::mt_t_command, 1.0 / 6,
+            TGlyphLayout::Spaced },
+        { { u"\\ldots", Font::ftCmmi, 0x3A, nullptr }, Kind::mt_t_command, 1.0 / 6,
+            TGlyphLayout::Spaced },
+        { { u"\\parallel", Font::ftCmsy, 0x6B, nullptr }, Kind::mt_t_binaryOperator, 0.3,
+            TGlyphLayout::Run },
+        { { u"\\sim", Font::ftCmsy, 0xBB, nullptr }, Kind::mt_t_binaryOperator, 0.3,
+            TGlyphLayout::Run },
+        { { u"\\backsim", ftMsam, 0x76, nullptr }, Kind::mt_t_binaryOperator, 0.3,
+            TGlyphLayout::Run },
+        { { u"\\approx", Font::ftCmsy, 0xBC, nullptr }, Kind::mt_t_binaryOperator, 0.3,
+            TGlyphLayout::Run },
+        { { u"\\subseteq", Font::ftCmsy, 0xB5, nullptr }, Kind::mt_t_binaryOperator, 0.14,
+            TGlyphLayout::Run },
+        { { u"\\supseteq", Font::ftCmsy, 0xB6, nullptr }, Kind::mt_t_binaryOperator, 0.14,
+            TGlyphLayout::Run },
+        { { u"\\therefore", ftMsam, 0x29, nullptr }, Kind::mt_t_binaryOperator, 0.3,
+            TGlyphLayout::Run },
+        { { u"\\because", ftMsam, 0x2A, nullptr }, Kind::mt_t_binaryOperator, 0.3,
+            TGlyphLayout::Run },
+    };
+    for (const auto &s : kSymbols)
+        addChar(s.e, s.kind, s.space, s.space, 0, 0, s.layout);
+
+    // plain TeX stacks "\sim" on "=" with half a point of overlap and lowers
+    // the pair by half a point: at 10 pt "=" stands 0.05 em low and "\sim"
+    // 0.366875 − 0.05 − 0.05 em high. Raises are in widths of "H", 0.750002 em.
+    constexpr double kHEm = 0.750002;
+    const CombinedRow cong { u"\\cong", u"=", -0.05 / kHEm, u"\\sim", 0.266875 / kHEm };
+    if (const TSymbolOrg *main = table().find(str(cong.main)))
+        if (const TSymbolOrg *sub = table().find(str(cong.sub)))
+            addCombined(cong, *main, *sub);
+
+    struct Command
+    {
+        const char16_t *name;
+        Font font;
+        const char16_t *substitute;
+    };
+    // "\overarc" is drawn, like "\vec"; "\mathbb" sets its argument's
+    // capitals in msbm10.
+    const Command kCommands[] = {
+        { u"\\overarc", Font::ftCmr, u"overarc" },
+        { u"\\mathbb", ftMsbm, nullptr },
+    };
+    for (const Command &c : kCommands) {
         TSymbolOrg::Spec spec;
         spec.name = str(c.name);
-        spec.glyphText = main->glyphText();
-        spec.fontType = main->fontType();
-        spec.spaceBefore = main->spaceBefore();
-        spec.spaceAfter = main->spaceAfter();
-        spec.raise = c.mainRaise;
-        spec.kind = Kind::mt_t_combiBinaryOperator;
-        TSymbolOrg::Spec subSpec;
-        subSpec.name = sub->name();
-        subSpec.glyphText = sub->glyphText();
-        subSpec.kind = sub->kind();
-        subSpec.fontType = sub->fontType();
-        subSpec.spaceBefore = sub->spaceBefore();
-        subSpec.spaceAfter = sub->spaceAfter();
-        subSpec.raise = c.subRaise;
-        auto entry = std::make_unique<TSymbolOrg>(std::move(spec));
-        entry->setSubSymbol(std::make_unique<TSymbolOrg>(std::move(subSpec)));
-        table().add(std::move(entry));
+        spec.glyphText = spec.name.mid(1);
+        spec.fontType = c.font;
+        spec.kind = Kind::mt_t_function;
+        spec.argumentCount = 1;
+        spec.spaceAfter = 0.2;
+        const QString substitute = c.substitute ? str(c.substitute) : QString();
+        addWithSubstitute(std::move(spec), c.substitute ? &substitute : nullptr);
     }
 }
 
@@ -463,6 +553,7 @@ void TTeXDrawSymbolList::build()
             buildSpacing();
             buildBinaryOperators();
             buildCombinedRelations();
+            buildWorksheetSymbols();
             buildDefaults();
         } catch (...) {
             all.current = nullptr;

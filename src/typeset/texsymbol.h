@@ -13,6 +13,12 @@ namespace zarno {
 class TTeXSymbol;
 class TSymbolOrg;
 
+// How a symbol's glyph text is set: as one run of glyphs (almost every
+// symbol); glyph by glyph a thin space apart, as TeX sets the dots of
+// "\cdots" and "\ldots"; or as plain TeX builds "\angle", a negation slash
+// one size smaller standing on a thin rule.
+enum class TGlyphLayout { Run, Spaced, AngleSign };
+
 // What the typesetter knows of a command or character: its glyph text, the
 // font it is drawn in, its arguments, the room around it (in widths of "H")
 // and the token kind the parser gives it.
@@ -33,6 +39,7 @@ public:
     // Whether the parser reads the arguments as typeset text ("\string" and
     // "\code" take theirs raw).
     virtual bool parseArguments() const = 0;
+    virtual TGlyphLayout layout() const = 0;
     // The glyph drawn over this one (relations such as "\le").
     virtual const TSymbolOrg &getSubSymbol() const;
     virtual TTeXSymbol clone() const = 0;
@@ -55,6 +62,7 @@ public:
         double raise = 0;
         TMyTokentype kind = TMyTokentype::mt_t_other;
         bool parseArguments = true;
+        TGlyphLayout layout = TGlyphLayout::Run;
     };
     explicit TSymbolOrg(Spec spec)
         : fSpec(std::move(spec))
@@ -69,6 +77,7 @@ public:
     double raise() const override { return fSpec.raise; }
     TMyTokentype kind() const override { return fSpec.kind; }
     bool parseArguments() const override { return fSpec.parseArguments; }
+    TGlyphLayout layout() const override { return fSpec.layout; }
     const TSymbolOrg &getSubSymbol() const override;
     void setSubSymbol(std::unique_ptr<TSymbolOrg> sub) { fSub = std::move(sub); }
     const Spec &spec() const { return fSpec; }
@@ -104,6 +113,7 @@ public:
     double raise() const override { return fEntry->raise(); }
     TMyTokentype kind() const override { return fEntry->kind(); }
     bool parseArguments() const override { return fEntry->parseArguments(); }
+    TGlyphLayout layout() const override { return fEntry->layout(); }
     const TSymbolOrg &getSubSymbol() const override { return fEntry->getSubSymbol(); }
     TTeXSymbol clone() const override;
     TTeXSymbol clone(const QString &overrideText) const override;

@@ -14,10 +14,15 @@ struct TTfmRecord
     float width;
     float height;
     float depth;
+
+    // A position the font leaves empty (msbm10 has five) is kept as a record
+    // of zeros, so that every table has the same codes; no character of these
+    // fonts has all three zero.
+    constexpr bool isEmptyPosition() const { return width == 0 && height == 0 && depth == 0; }
 };
 
 constexpr int kTfmCharCount = 128;
-constexpr int kTfmFontCount = 7;
+constexpr int kTfmFontCount = 9;
 
 struct TTfmTable
 {
@@ -25,8 +30,8 @@ struct TTfmTable
     std::array<TTfmRecord, kTfmCharCount> records;
 };
 
-// cmr10, cmr6, cmsy10, cmsy6, cmmi10, cmmi6, cmex10, generated from the TFM
-// files (scripts/gen-tfm-tables.py).
+// cmr10, cmr6, cmsy10, cmsy6, cmmi10, cmmi6, cmex10, msam10, msbm10,
+// generated from the TFM files (scripts/gen-tfm-tables.py).
 extern const std::array<TTfmTable, kTfmFontCount> kTfmTables;
 
 } // namespace zarno

@@ -1,6 +1,7 @@
 // The formula dialog as its callers meet it: a graph's formula, a point's
 // coordinate, a label's typeset text, with the preview, the parser's
 // message, the palettes and the ways out.
+#include "dialogs/formulabuttons.h"
 #include "dialogs/formulafacade.h"
 #include "dialogs/frmformula.h"
 #include "dialogs/frminputnumber.h"
@@ -22,6 +23,8 @@
 #include "support/expect_souteigai.h"
 #include "support/fake_surface.h"
 #include "support/guidance_names.h"
+#include "typeset/tex2list.h"
+#include "typeset/typeset_support.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -536,3 +539,83 @@ TEST(FormulaFacadeSettings, EachPlaceReadsAndWritesItsOwnSize)
 }
 
 } // namespace
+
+// The symbols of geometry and set notation: each in the tab of its kind
+// (ordinary symbols and the number sets with the letters, relations with the
+// operators, the commands with an argument among the other notations), and
+// a click inserts it with the caret where its argument goes.
+TEST_F(FormulaDialogTest, TheDisplayPaletteOffersTheWorksheetSymbolsInTheirTabs)
+{
+    form().prepare(nullptr, QString(), 14, false);
+    struct Case
+    {
+        const char *button;
+        const char *tab;
+        const char *inserted;
+        int caret;
+    } cases[] = {
+        { "\\angle", "文字等", "\\angle", 6 },
+        { "\\triangle", "文字等", "\\triangle", 9 },
+        { "\\emptyset", "文字等", "\\emptyset", 9 },
+        { "\\cdots", "文字等", "\\cdots", 6 },
+        { "\\ldots", "文字等", "\\ldots", 6 },
+        { "\\mathbb{N}", "文字等", "\\mathbb{N}", 10 },
+        { "\\mathbb{Z}", "文字等", "\\mathbb{Z}", 10 },
+        { "\\mathbb{Q}", "文字等", "\\mathbb{Q}", 10 },
+        { "\\mathbb{R}", "文字等", "\\mathbb{R}", 10 },
+        { "\\mathbb{C}", "文字等", "\\mathbb{C}", 10 },
+        { "\\parallel", "演算子等", "\\parallel", 9 },
+        { "\\sim", "演算子等", "\\sim", 4 },
+        { "\\backsim", "演算子等", "\\backsim", 8 },
+        { "\\cong", "演算子等", "\\cong", 5 },
+        { "\\approx", "演算子等", "\\approx", 7 },
+        { "\\therefore", "演算子等", "\\therefore", 10 },
+        { "\\because", "演算子等", "\\because", 8 },
+        { "\\subseteq", "演算子等", "\\subseteq", 9 },
+        { "\\supseteq", "演算子等", "\\supseteq", 9 },
+        { "\\overarc", "他", "\\overarc{}", 9 },
+        { "\\mathbb", "他", "\\mathbb{}", 8 },
+    };
+    for (const Case &c : cases) {
+        QToolButton *b = form().button(QString::fromUtf8(c.button));
+        ASSERT_NE(b, nullptr) << c.button;
+        const int tab = form().palette()->indexOf(b->parentWidget());
+        EXPECT_EQ(form().palette()->tabText(tab), QString::fromUtf8(c.tab)) << c.button;
+        form().edit()->clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(form().edit()->text(), QString::fromUtf8(c.inserted)) << c.button;
+        EXPECT_EQ(form().edit()->cursorPosition(), c.caret) << c.button;
+    }
+    // Every face of the palette is typeset text that reads without an error.
+    for (const TFormulaButtonInfo &info : formulaButtons(TFormulaMode::fmTeX, {}))
+        EXPECT_FALSE(TTeX2ListFacade().analyze(info.face)) << info.name.toStdString();
+}
+
+// Without an AMS font its symbols get no button, the number sets included
+// (their faces would not read); the other symbols stay.
+TEST_F(FormulaDialogTest, WithoutAnAmsFontItsSymbolsLeaveThePalette)
+{
+    struct Case
+    {
+        const char *font;
+        std::vector<const char *> gone;
+        std::vector<const char *> kept;
+    } cases[] = {
+        { "msam10", { "\\therefore", "\\because", "\\backsim" },
+            { "\\mathbb{R}", "\\sim", "\\angle" } },
+        { "msbm10", { "\\mathbb", "\\mathbb{N}", "\\mathbb{R}", "\\mathbb{C}" },
+            { "\\therefore", "\\overarc" } },
+    };
+    for (const Case &c : cases) {
+        const HidingCatalog without(TQtFontCatalog::instance(), { QString::fromUtf8(c.font) });
+        initializeTypesetting(without);
+        QStringList names;
+        for (const TFormulaButtonInfo &info : formulaButtons(TFormulaMode::fmTeX, {}))
+            names << info.name;
+        for (const char *name : c.gone)
+            EXPECT_FALSE(names.contains(QString::fromUtf8(name))) << c.font << " " << name;
+        for (const char *name : c.kept)
+            EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << c.font << " " << name;
+    }
+    useInstalledFonts();
+}

@@ -1,5 +1,6 @@
-// The Computer Modern renderings built at set-up, the metric tables taken
-// from the TFM files, font sizes, the font manager and measuring.
+// The Computer Modern and AMS symbol font renderings built at set-up, the
+// metric tables taken from the TFM files, font sizes, the font manager and
+// measuring.
 #include "core/exceptions.h"
 #include "platform/bitmap.h"
 #include "platform/qtfontcatalog.h"
@@ -9,20 +10,19 @@
 #include "typeset/typeset_support.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRawFont>
-#include <QtEndian>
 #include <gtest/gtest.h>
 #include <map>
 
 using namespace zarno;
 using zarno::test::HidingCatalog;
+using zarno::test::positionOfCode;
+using zarno::test::readTfm;
 using zarno::test::RecordingCanvas;
+using zarno::test::TfmChar;
 
 namespace {
-
-const QString kTfmDir = QStringLiteral("/usr/share/texlive/texmf-dist/fonts/tfm/public/cm/");
 
 QString fontFile(const QString &name)
 {
@@ -32,51 +32,6 @@ QString fontFile(const QString &name)
             return info.absoluteFilePath();
     }
     return QString();
-}
-
-struct TfmChar
-{
-    double width, height, depth;
-};
-
-// The characters of a TFM file by TeX position, read the plain way: header
-// lengths, char_info words, then the width, height and depth arrays.
-std::map<int, TfmChar> readTfm(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = f.readAll();
-    const auto *p = reinterpret_cast<const uchar *>(data.constData());
-    const auto half = [&](int i) { return int(qFromBigEndian<quint16>(p + 2 * i)); };
-    const int lh = half(1), bc = half(2), ec = half(3), nw = half(4), nh = half(5);
-    const int charBase = 24 + 4 * lh;
-    const int widthBase = charBase + 4 * (ec - bc + 1);
-    const int heightBase = widthBase + 4 * nw;
-    const int depthBase = heightBase + 4 * nh;
-    const auto fix = [&](int base, int i) {
-        return qFromBigEndian<qint32>(p + base + 4 * i) / double(1 << 20);
-    };
-    std::map<int, TfmChar> chars;
-    for (int c = bc; c <= ec; ++c) {
-        const uchar *info = p + charBase + 4 * (c - bc);
-        if (info[0] == 0)
-            continue;
-        chars[c] = { fix(widthBase, info[0]), fix(heightBase, info[1] >> 4),
-            fix(depthBase, info[1] & 0x0F) };
-    }
-    return chars;
-}
-
-int positionOfCode(int code)
-{
-    if (code >= 161 && code <= 170)
-        return code - 161;
-    if (code >= 173 && code <= 195)
-        return code - 173 + 10;
-    if (code == 196)
-        return 127;
-    return code;
 }
 
 class Typesetting : public ::testing::Test
@@ -103,6 +58,11 @@ TEST(FontFiles, EveryCodeOfEveryFontHasAGlyphAsWideAsItsTfmWidth)
         for (const TTfmRecord &r : table.records) {
             const QList<quint32> glyphs = raw.glyphIndexesForString(QString(QChar(r.code)));
             ASSERT_EQ(glyphs.size(), 1);
+            // An empty position of the font has no glyph either.
+            if (r.isEmptyPosition()) {
+                EXPECT_EQ(glyphs[0], 0u) << name.toStdString() << " code " << int(r.code);
+                continue;
+            }
             EXPECT_NE(glyphs[0], 0u) << name.toStdString() << " code " << int(r.code);
             const double advance
                 = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics).value(0).x();
@@ -118,12 +78,18 @@ TEST(FontFiles, EveryCodeOfEveryFontHasAGlyphAsWideAsItsTfmWidth)
 
 TEST(TfmTables, AgreeWithTheTfmFilesOfTexlive)
 {
+    std::map<QString, int> emptyPositions;
     for (const TTfmTable &table : kTfmTables) {
         const QString name = QString::fromLatin1(table.name);
-        const std::map<int, TfmChar> chars = readTfm(kTfmDir + name + QStringLiteral(".tfm"));
-        ASSERT_EQ(chars.size(), 128u) << name.toStdString();
+        const std::map<int, TfmChar> chars = readTfm(test::tfmFile(name));
+        ASSERT_FALSE(chars.empty()) << name.toStdString();
         for (const TTfmRecord &r : table.records) {
             const int position = positionOfCode(r.code);
+            if (r.isEmptyPosition()) {
+                EXPECT_FALSE(chars.count(position)) << name.toStdString() << " " << position;
+                ++emptyPositions[name];
+                continue;
+            }
             ASSERT_TRUE(chars.count(position)) << name.toStdString() << " " << position;
             const TfmChar &c = chars.at(position);
             EXPECT_FLOAT_EQ(r.width, float(c.width)) << name.toStdString() << " " << position;
@@ -131,6 +97,8 @@ TEST(TfmTables, AgreeWithTheTfmFilesOfTexlive)
             EXPECT_FLOAT_EQ(r.depth, float(c.depth)) << name.toStdString() << " " << position;
         }
     }
+    // Only msbm10 leaves positions empty: 95 and 98 to 101.
+    EXPECT_EQ(emptyPositions, (std::map<QString, int> { { QStringLiteral("msbm10"), 5 } }));
     // A few that are well known: the cmr10 "A" is 0.75 em wide; the cmsy10
     // minus sits at position 0 and the cmmi10 alpha at 11.
     const TTfmMetrics &m = TTfmMetrics::getInstance();
@@ -215,8 +183,14 @@ TEST_F(Typesetting, FontNamesFollowSizeAndAvailability)
     EXPECT_TRUE(TFontManage::isFontName(QStringLiteral("cmex10")));
     EXPECT_FALSE(TFontManage::isFontName(QStringLiteral("cmex6")));
     EXPECT_THROW(TFontManage::fonttypeOfName(QStringLiteral("Arial")), ESouteigai);
-    for (int t = 0; t < 5; ++t)
+    for (int t = 0; t < kFonttypeCount; ++t)
         EXPECT_TRUE(TFontManage::isAvailable(static_cast<TFonttype>(t))) << t;
+    // The AMS fonts serve every size from their 10-point design, as cmex10.
+    EXPECT_EQ(TFontManage::fontName(ftMsam, script), QStringLiteral("msam10"));
+    EXPECT_EQ(TFontManage::fontName(ftMsbm, normal), QStringLiteral("msbm10"));
+    EXPECT_EQ(TFontManage::fonttypeOfName(QStringLiteral("msbm10")), ftMsbm);
+    EXPECT_EQ(&TTfmMetrics::getInstance().table(ftMsam, true),
+        TTfmMetrics::getInstance().tableOfName(QStringLiteral("msam10")));
     // The Japanese font is whatever stands in for it here, found by query.
     const QString mincho = TFontManage::family(QStringLiteral("ＭＳ Ｐ明朝"));
     EXPECT_FALSE(mincho.isEmpty());
@@ -426,6 +400,8 @@ TEST_F(Typesetting, EveryGlyphOfEveryFontDrawsInsideItsCellAt300Dpi)
     }
     for (const Block &b : blocks)
         for (int i = 0; i < kTfmCharCount; ++i) {
+            if (b.table->records[std::size_t(i)].isEmptyPosition())
+                continue;
             const int x0 = (i % kColumns) * b.cellWidth, y0 = b.top + (i / kColumns) * b.cellHeight;
             int ink = 0;
             for (int py = y0 + 1; py < y0 + b.cellHeight - 1; ++py)

@@ -1,6 +1,7 @@
 // Box layout and glyph drawing: the rules of scripts, limits, fractions,
-// delimiters, radicals and accents checked on the boxes and on what reaches
-// the canvas; every formula's ink inside its box; golden box dumps.
+// delimiters, radicals, accents and the symbols of geometry and set notation
+// checked on the boxes and on what reaches the canvas; every formula's ink
+// inside its box; golden box dumps.
 #include "platform/bitmap.h"
 #include "support/recording_canvas.h"
 #include "typeset/drawformulafacade.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <iomanip>
 #include <limits>
@@ -249,6 +251,246 @@ TEST_F(Layout, RadicalsPutTheRadicandUnderTheVinculumAndTheIndexInTheNotch)
 
 namespace {
 
+// A character of a TFM file of texlive-base, in units of the design size.
+test::TfmChar tfm(const char *font, int position)
+{
+    const std::map<int, test::TfmChar> chars = test::readTfm(test::tfmFile(QLatin1String(font)));
+    const auto it = chars.find(position);
+    return it == chars.end() ? test::TfmChar { -1, -1, -1 } : it->second;
+}
+
+// The glyph calls of a log as (family, codes, x, baseline).
+struct GlyphCall
+{
+    QString family, codes;
+    double x = 0, baseline = 0;
+};
+std::vector<GlyphCall> glyphCalls(const QStringList &log)
+{
+    std::vector<GlyphCall> calls;
+    for (const QString &line : log.filter(QStringLiteral("glyphs "))) {
+        const QStringList p = line.split(QLatin1Char(' '));
+        GlyphCall c;
+        c.family = p.value(1);
+        c.codes = p.value(2);
+        c.x = p.value(4).section(QLatin1Char(','), 0, 0).toDouble();
+        c.baseline = p.value(4).section(QLatin1Char(','), 1, 1).toDouble();
+        calls.push_back(c);
+    }
+    return calls;
+}
+
+} // namespace
+
+// Each symbol's box is its TFM character at the em of 10 pt on a 300-dpi
+// canvas, widened by its spacing in widths of "H", and its glyph is drawn
+// from the font it comes from.
+TEST_F(Layout, WorksheetSymbolsHaveTheBoxesOfTheirTfmCharacters)
+{
+    const double hw = tfm("cmr10", 'H').width * em;
+    struct Case
+    {
+        const char *text;
+        const char *font;
+        int position;
+        double space;
+    };
+    const Case cases[] = {
+        { "\\triangle", "cmsy10", 0x34, 0 },
+        { "\\emptyset", "cmsy10", 0x3B, 0 },
+        { "\\parallel", "cmsy10", 0x6B, 0.3 },
+        { "\\sim", "cmsy10", 0x18, 0.3 },
+        { "\\approx", "cmsy10", 0x19, 0.3 },
+        { "\\subseteq", "cmsy10", 0x12, 0.14 },
+        { "\\supseteq", "cmsy10", 0x13, 0.14 },
+        { "\\backsim", "msam10", 0x76, 0.3 },
+        { "\\therefore", "msam10", 0x29, 0.3 },
+        { "\\because", "msam10", 0x2A, 0.3 },
+        { "\\mathbb{N}", "msbm10", 'N', 0 },
+        { "\\mathbb{Z}", "msbm10", 'Z', 0 },
+        { "\\mathbb{Q}", "msbm10", 'Q', 0 },
+        { "\\mathbb{R}", "msbm10", 'R', 0 },
+        { "\\mathbb{C}", "msbm10", 'C', 0 },
+    };
+    for (const Case &c : cases) {
+        canvas.log.clear();
+        Laid l(canvas, QString::fromLatin1(c.text));
+        const test::TfmChar t = tfm(c.font, c.position);
+        ASSERT_GT(t.width, 0) << c.text;
+        // The node keeps a depth below zero (relations sit above the baseline).
+        const TWhdXy &box = l.node(0).nodeBox();
+        EXPECT_NEAR(box.width(), t.width * em + 2 * c.space * hw, 1e-6) << c.text;
+        EXPECT_NEAR(box.height(), t.height * em, 1e-6) << c.text;
+        EXPECT_NEAR(box.depth(), t.depth * em, 1e-6) << c.text;
+        const std::vector<GlyphCall> calls = glyphCalls(canvas.log);
+        ASSERT_EQ(calls.size(), 1u) << c.text;
+        EXPECT_EQ(calls[0].family, QLatin1String(c.font)) << c.text;
+        EXPECT_EQ(calls[0].codes,
+            QStringLiteral("%1").arg(
+                int(test::codeOfPosition(c.position)), 2, 16, QLatin1Char('0')))
+            << c.text;
+        EXPECT_EQ(calls[0].x, std::nearbyint(10 + c.space * hw)) << c.text;
+    }
+}
+
+// "\cdots" and "\ldots" are three dots 1/6 em apart with a thin space (1/6
+// of H) on either side; in a script, as in TeX's script styles, the dots
+// touch.
+TEST_F(Layout, DotsAreSetAThinSpaceApart)
+{
+    const double hw = tfm("cmr10", 'H').width * em;
+    const struct
+    {
+        const char *text;
+        const char *font;
+        int position;
+    } cases[] = { { "\\cdots", "cmsy10", 0x01 }, { "\\ldots", "cmmi10", 0x3A } };
+    for (const auto &c : cases) {
+        canvas.log.clear();
+        Laid l(canvas, QString::fromLatin1(c.text));
+        const test::TfmChar dot = tfm(c.font, c.position);
+        const TWhdXy &box = l.node(0).nodeBox();
+        EXPECT_NEAR(box.width(), 3 * dot.width * em + 2 * em / 6 + 2 * hw / 6, 1e-6) << c.text;
+        EXPECT_NEAR(box.height(), dot.height * em, 1e-6) << c.text;
+        EXPECT_NEAR(box.depth(), dot.depth * em, 1e-6) << c.text;
+        const std::vector<GlyphCall> calls = glyphCalls(canvas.log);
+        ASSERT_EQ(calls.size(), 3u) << c.text;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(calls[std::size_t(i)].family, QLatin1String(c.font)) << c.text;
+            EXPECT_EQ(calls[std::size_t(i)].x,
+                std::nearbyint(10 + hw / 6 + i * (dot.width * em + em / 6)))
+                << c.text << " dot " << i;
+        }
+    }
+
+    canvas.log.clear();
+    Laid script(canvas, QStringLiteral("x^{\\cdots}"));
+    const std::vector<GlyphCall> calls = glyphCalls(canvas.log);
+    ASSERT_EQ(calls.size(), 4u);
+    const double em7 = 7 * 300 / 72.0;
+    EXPECT_EQ(calls[1].family, QStringLiteral("cmsy6"));
+    EXPECT_NEAR(calls[3].x - calls[1].x, 2 * tfm("cmsy6", 0x01).width * em7, 1.01);
+}
+
+// "\angle" is plain TeX's: the negation slash one size smaller (cmsy6 at
+// 7 pt here) standing on a rule of 0.34 pt at 10 pt; 14 mu wide, the rule
+// 2.5 mu short of either end, mu being 1/18 of cmsy7's quad (1.170641 em).
+TEST_F(Layout, TheAngleSignIsASlashOnARule)
+{
+    Laid l(canvas, QStringLiteral("\\angle"));
+    const double em7 = 7 * 300 / 72.0;
+    const double mu = em7 * 1.170641 / 18;
+    const int rule = 1; // 0.034 em of 41.67 pixels
+    const test::TfmChar slash = tfm("cmsy6", 0x36);
+    const TWhdXy &box = l.box();
+    EXPECT_NEAR(box.width(), 14 * mu, 1e-9);
+    EXPECT_NEAR(box.height(), rule + (slash.height + slash.depth) * em7, 1e-6);
+    EXPECT_EQ(box.depth(), 0);
+
+    const double baseline = l.node(0).glyphBox().y();
+    const QStringList rules = canvas.log.filter(QStringLiteral("fillRect"));
+    ASSERT_EQ(rules.size(), 1);
+    const QStringList r = rules[0].split(QLatin1Char(' '));
+    EXPECT_EQ(r[1].toInt(), int(std::nearbyint(10 + 2.5 * mu)));
+    EXPECT_EQ(r[2].toInt(), int(std::nearbyint(baseline - rule)));
+    EXPECT_NEAR(r[3].toInt(), 9 * mu, 1);
+    EXPECT_EQ(r[4].toInt(), rule);
+    const std::vector<GlyphCall> calls = glyphCalls(canvas.log);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].family, QStringLiteral("cmsy6"));
+    EXPECT_EQ(calls[0].codes, QStringLiteral("36"));
+    EXPECT_EQ(calls[0].x, 10);
+    // The slash's own baseline: the rule and its depth above the line's.
+    EXPECT_NEAR(calls[0].baseline, baseline - rule - slash.depth * em7, 1.01);
+}
+
+// "\cong" stacks "\sim" on "=" as plain TeX does: "=" 0.05 em below its
+// place, "\sim" 0.266875 em above, both as wide as "=" with its spacing.
+TEST_F(Layout, CongruenceStacksTheTildeOnTheEqualsSign)
+{
+    const double hw = tfm("cmr10", 'H').width * em;
+    Laid l(canvas, QStringLiteral("\\cong"));
+    const test::TfmChar equals = tfm("cmr10", '='), sim = tfm("cmsy10", 0x18);
+    const TWhdXy &box = l.node(0).nodeBox();
+    // The raises are kept in widths of "H", 0.750002 em to six places.
+    EXPECT_NEAR(box.width(), equals.width * em + 0.6 * hw, 1e-6);
+    EXPECT_NEAR(box.height(), (sim.height + 0.266875) * em, 1e-4);
+    EXPECT_NEAR(l.node(0).glyphBox().depth(), (equals.depth + 0.05) * em, 1e-4);
+    const std::vector<GlyphCall> calls = glyphCalls(canvas.log);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].family + calls[0].codes, QStringLiteral("cmr103d"));
+    EXPECT_EQ(calls[1].family + calls[1].codes, QStringLiteral("cmsy10bb"));
+    EXPECT_EQ(calls[0].x, calls[1].x);
+    EXPECT_NEAR(calls[0].baseline - calls[1].baseline, (0.366875 - 0.05) * em, 1.01);
+}
+
+// The arc of "\overarc" spans its target, its ends 0.1·HT and half the pen
+// above it; it rises a fifth of its width over one letter and no more than
+// 0.3·HT over several.
+TEST_F(Layout, AnArcSpansOneLetterOrSeveral)
+{
+    const double ht = tfm("cmr10", 'H').height * em;
+    const int pen = 3; // 0.7 pt at 300 dpi
+    for (const char *letters : { "A", "ABC" }) {
+        canvas.log.clear();
+        Laid l(canvas, QStringLiteral("\\overarc{%1}").arg(QLatin1String(letters)));
+        const TTeXDrawChar &arc = l.node(0);
+        const TWhdXy &target = arc.child(0).box();
+        EXPECT_EQ(arc.glyphBox().width(), target.width()) << letters;
+        const double rise = std::min(0.2 * target.width(), 0.3 * ht);
+        EXPECT_EQ(rise == 0.3 * ht, std::strlen(letters) > 1) << letters;
+        EXPECT_NEAR(arc.nodeBox().height(), target.height() + 0.1 * ht + pen + rise, 1e-6);
+
+        const QStringList arcs = canvas.log.filter(QStringLiteral("arc "));
+        ASSERT_EQ(arcs.size(), 1) << letters;
+        const QStringList a = arcs[0].split(QLatin1Char(' '));
+        const int top = a[2].toInt(), startX = a[5].toInt(), startY = a[6].toInt(),
+                  endX = a[7].toInt(), endY = a[8].toInt();
+        // From the right end over the top to the left end, both on one line.
+        EXPECT_EQ(startX, int(std::nearbyint(target.right() - pen / 2.0))) << letters;
+        EXPECT_EQ(endX, int(std::nearbyint(target.x() + pen / 2.0))) << letters;
+        EXPECT_EQ(startY, endY) << letters;
+        EXPECT_NEAR(startY, target.top() - 0.1 * ht - pen / 2.0, 1.01) << letters;
+        EXPECT_NEAR(startY - top, rise, 1.01) << letters;
+        EXPECT_GE(top - pen / 2.0, arc.nodeBox().top() - 1) << letters;
+    }
+}
+
+// "\mathbb" sets the capitals of its argument in msbm10 and leaves the rest
+// as it is: small letters, numbers, and the scripts of "\mathbb" itself.
+TEST_F(Layout, BlackboardBoldTakesTheCapitalsOfItsArgument)
+{
+    struct Case
+    {
+        const char *text;
+        const char *calls; // family:codes of each glyph call
+    };
+    const Case cases[] = {
+        { "\\mathbb{R}^N", "msbm10:52 cmmi6:4e" },
+        { "\\mathbb{R^N}", "msbm10:52 msbm10:4e" },
+        { "\\mathbb{NZ}", "msbm10:4e5a" },
+        { "\\mathbb{Rx}2", "cmmi10:5278 cmr10:32" },
+        { "\\mathbb{x_1}", "cmmi10:78 cmr6:31" },
+        { "\\mathbb R", "msbm10:52" },
+    };
+    for (const Case &c : cases) {
+        canvas.log.clear();
+        Laid l(canvas, QString::fromLatin1(c.text));
+        QStringList calls;
+        for (const GlyphCall &g : glyphCalls(canvas.log))
+            calls << g.family + QLatin1Char(':') + g.codes;
+        EXPECT_EQ(calls.join(QLatin1Char(' ')), QLatin1String(c.calls)) << c.text;
+    }
+    // A script inside the argument is set at its smaller size.
+    canvas.log.clear();
+    Laid l(canvas, QStringLiteral("\\mathbb{R^N}"));
+    EXPECT_TRUE(canvas.log.filter(QStringLiteral("glyphs msbm10 4e "))
+                    .value(0)
+                    .contains(QStringLiteral(" em 29.17")));
+}
+
+namespace {
+
 // Every formula the layout knows how to build, in the forms a school sheet
 // uses; each must draw inside its own box.
 const char16_t *const kFormulas[] = {
@@ -282,6 +524,17 @@ const char16_t *const kFormulas[] = {
     u"30^\\circ",
     u"\\sin^2 \\theta",
     u"面積 S",
+    u"\\angle ABC = 90^\\circ",
+    // Italic capitals with an overhang (F, H) would end outside the box:
+    // the layout has no italic corrections.
+    u"\\triangle ABC \\cong \\triangle DEA",
+    u"AB \\parallel CD \\sim EA \\backsim GA",
+    u"\\therefore x \\approx 3 \\because y",
+    u"a_1 + \\cdots + a_n, x_1 \\ldots x_n",
+    u"\\emptyset \\subseteq A \\supseteq B",
+    u"\\mathbb{N} \\mathbb{Z} \\mathbb{Q} \\mathbb{R}^2 \\mathbb{C}",
+    u"\\overarc{A} \\overarc{AB} \\overarc{ABCDEA}",
+    u"x^{\\angle A \\cdots \\overarc{AB}}",
 };
 
 // The box around all ink, in pixels.
@@ -381,6 +634,11 @@ TEST(LayoutGolden, BoxTreesOfTheEdgeCases)
         u"\\code{cmsy10}{a1}",
         u"\\code{cmr10}{41zz}",
         u"x+\\frac{1}{",
+        u"\\angle",
+        u"\\cdots",
+        u"\\cong",
+        u"\\overarc{AB}",
+        u"\\mathbb{R}^n",
     };
     const std::map<QString, QString> golden = readGolden();
     QString written;

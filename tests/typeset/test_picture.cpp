@@ -40,9 +40,7 @@ TEST(TypesetPicture, APageOfSchoolFormulasAt300Dpi)
     double widest = 0;
     for (const QString &text : texts) {
         TTeX2ListFacade parser;
-        const bool errors = parser.analyze(text);
-        // "\angle" is no command of the language: it is drawn highlighted.
-        EXPECT_EQ(errors, text.contains(QLatin1String("\\angle"))) << text.toStdString();
+        EXPECT_FALSE(parser.analyze(text)) << text.toStdString();
         TDrawFormulaFacade facade;
         facade.drawAt(canvas, kMargin, *parser.tokenList(), 10, top - 5);
         const TWhdXy &box = facade.box();

@@ -1,8 +1,9 @@
 // The symbol table of the typeset language: entries by name and by name and
-// kind, overlays, default symbols, and the entries that change when a
-// mathematics font is missing.
+// kind, overlays, default symbols, the symbols of geometry and set notation,
+// and the entries that change when a mathematics font is missing.
 #include "core/exceptions.h"
 #include "support/recording_canvas.h"
+#include "typeset/drawformulafacade.h"
 #include "typeset/fontinfo.h"
 #include "typeset/tex2list.h"
 #include "typeset/texsymbol.h"
@@ -194,4 +195,132 @@ TEST_F(Symbols, EachSetOfFontsKeepsItsTableAndTextsParsedEarlierStayValid)
     EXPECT_EQ(substitute.symbol().glyphText(), QStringLiteral("α"));
     initializeTypesetting(noCmmi);
     EXPECT_EQ(symbols.findByName(QStringLiteral("\\alpha")), fromNoCmmi);
+}
+
+// The symbols of geometry and set notation take the glyphs plain TeX
+// (plain.tex) and amssymb.sty give them, by font and TeX position, and the
+// spacing of their neighbours: relations as "=", the subset forms as
+// "\subset", ordinary symbols none, the dots a thin space each side.
+TEST_F(Symbols, WorksheetSymbolsTakeTheGlyphsOfPlainTeXAndTheAmsFonts)
+{
+    using L = TGlyphLayout;
+    struct Case
+    {
+        const char16_t *name;
+        K kind;
+        F font;
+        int position; // in the TFM file; repeated three times for spaced dots
+        double space; // before and after
+        L layout;
+    };
+    const Case cases[] = {
+        { u"\\angle", K::mt_t_command, F::ftCmsy, 0x36, 0, L::AngleSign }, // \not, built on a rule
+        { u"\\triangle", K::mt_t_command, F::ftCmsy, 0x34, 0, L::Run },
+        { u"\\emptyset", K::mt_t_command, F::ftCmsy, 0x3B, 0, L::Run },
+        { u"\\cdots", K::mt_t_command, F::ftCmsy, 0x01, 1.0 / 6, L::Spaced }, // \cdotp
+        { u"\\ldots", K::mt_t_command, F::ftCmmi, 0x3A, 1.0 / 6, L::Spaced }, // \ldotp
+        { u"\\parallel", K::mt_t_binaryOperator, F::ftCmsy, 0x6B, 0.3, L::Run },
+        { u"\\sim", K::mt_t_binaryOperator, F::ftCmsy, 0x18, 0.3, L::Run },
+        { u"\\approx", K::mt_t_binaryOperator, F::ftCmsy, 0x19, 0.3, L::Run },
+        { u"\\backsim", K::mt_t_binaryOperator, ftMsam, 0x76, 0.3, L::Run },
+        { u"\\therefore", K::mt_t_binaryOperator, ftMsam, 0x29, 0.3, L::Run },
+        { u"\\because", K::mt_t_binaryOperator, ftMsam, 0x2A, 0.3, L::Run },
+        { u"\\subseteq", K::mt_t_binaryOperator, F::ftCmsy, 0x12, 0.14, L::Run },
+        { u"\\supseteq", K::mt_t_binaryOperator, F::ftCmsy, 0x13, 0.14, L::Run },
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        const TSymbolOrg *s = symbols.findByName(name);
+        ASSERT_TRUE(s) << name.toStdString();
+        EXPECT_EQ(s->kind(), c.kind) << name.toStdString();
+        EXPECT_EQ(s->fontType(), c.font) << name.toStdString();
+        const QChar code(test::codeOfPosition(c.position));
+        EXPECT_EQ(s->glyphText(), QString(c.layout == L::Spaced ? 3 : 1, code))
+            << name.toStdString();
+        EXPECT_EQ(s->layout(), c.layout) << name.toStdString();
+        EXPECT_DOUBLE_EQ(s->spaceBefore(), c.space) << name.toStdString();
+        EXPECT_DOUBLE_EQ(s->spaceAfter(), c.space) << name.toStdString();
+        EXPECT_EQ(s->raise(), 0.0) << name.toStdString();
+        EXPECT_EQ(s->argumentCount(), 0) << name.toStdString();
+    }
+
+    // "\cong" is plain TeX's "\sim" stacked on "=", spaced as "=".
+    const TSymbolOrg *cong = symbols.findByName(QStringLiteral("\\cong"));
+    ASSERT_TRUE(cong);
+    EXPECT_EQ(cong->kind(), K::mt_t_combiBinaryOperator);
+    EXPECT_EQ(cong->glyphText(), QStringLiteral("="));
+    EXPECT_EQ(cong->fontType(), F::ftCmr);
+    EXPECT_DOUBLE_EQ(cong->spaceBefore(), 0.3);
+    EXPECT_EQ(cong->getSubSymbol().name(), QStringLiteral("\\sim"));
+    EXPECT_EQ(cong->getSubSymbol().fontType(), F::ftCmsy);
+    EXPECT_GT(cong->getSubSymbol().raise(), 0);
+    EXPECT_LT(cong->raise(), 0);
+
+    // Commands with one argument, drawn by their own drawers.
+    for (const char *name : { "\\overarc", "\\mathbb" }) {
+        const TSymbolOrg *s = symbols.findByName(QString::fromLatin1(name));
+        ASSERT_TRUE(s) << name;
+        EXPECT_EQ(s->kind(), K::mt_t_function) << name;
+        EXPECT_EQ(s->argumentCount(), 1) << name;
+        EXPECT_TRUE(s->parseArguments()) << name;
+    }
+    EXPECT_EQ(symbols.findByName(QStringLiteral("\\mathbb"))->fontType(), ftMsbm);
+}
+
+// A command whose font is missing is unknown, as every command without a
+// stand-in in the Japanese font: the text from it on is drawn as written,
+// highlighted. The other fonts keep their commands, and "\cong" goes with
+// "\sim" rather than stopping the table.
+TEST_F(Symbols, WithoutItsFontAWorksheetSymbolIsUnknownAndDrawnAsWritten)
+{
+    struct Case
+    {
+        QStringList hidden;
+        const char16_t *text;
+        std::vector<const char *> omitted;
+        std::vector<const char *> kept;
+    };
+    const Case cases[] = {
+        { { QStringLiteral("msam10") }, u"\\therefore x",
+            { "\\therefore", "\\because", "\\backsim" }, { "\\sim", "\\cong", "\\mathbb" } },
+        { { QStringLiteral("msbm10") }, u"\\mathbb{R}", { "\\mathbb" },
+            { "\\therefore", "\\backsim", "\\overarc" } },
+        { { QStringLiteral("cmsy10"), QStringLiteral("cmsy6") }, u"\\angle A",
+            { "\\angle", "\\triangle", "\\sim", "\\cong", "\\cdots", "\\subseteq" },
+            { "\\ldots", "\\therefore", "\\overarc", "\\mathbb" } },
+        { { QStringLiteral("cmmi10"), QStringLiteral("cmmi6") }, u"a\\ldots", { "\\ldots" },
+            { "\\cdots", "\\angle" } },
+    };
+    const QString mincho = TQtFontCatalog::instance().familyFor(QStringLiteral("ＭＳ Ｐ明朝"));
+    for (const Case &c : cases) {
+        const std::string hidden = c.hidden.join(QLatin1Char(' ')).toStdString();
+        const HidingCatalog without(TQtFontCatalog::instance(), c.hidden);
+        initializeTypesetting(without);
+        for (const char *name : c.omitted)
+            EXPECT_EQ(symbols.findByName(QString::fromLatin1(name)), nullptr) << hidden << name;
+        for (const char *name : c.kept)
+            EXPECT_NE(symbols.findByName(QString::fromLatin1(name)), nullptr) << hidden << name;
+
+        const QString text = QString::fromUtf16(c.text);
+        const QString command = text.mid(text.indexOf(QLatin1Char('\\')));
+        TTeX2ListFacade parser;
+        EXPECT_TRUE(parser.analyze(text)) << hidden;
+        EXPECT_EQ(parser.errorMessage(),
+            QStringLiteral("[%1]はコマンドではありません。(%2文字目)")
+                .arg(command)
+                .arg(text.indexOf(QLatin1Char('\\')) + 1))
+            << hidden;
+
+        RecordingCanvas canvas;
+        TDrawFormulaFacade facade;
+        facade.drawAt(canvas, 0, *parser.tokenList(), 10, 0);
+        const QStringList glyphs = canvas.log.filter(QStringLiteral("glyphs "));
+        ASSERT_FALSE(glyphs.isEmpty()) << hidden;
+        QString codes;
+        for (QChar ch : command)
+            codes += QStringLiteral("%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
+        EXPECT_TRUE(glyphs.last().startsWith(QStringLiteral("glyphs %1 %2 ").arg(mincho, codes)))
+            << hidden << " " << glyphs.last().toStdString();
+        EXPECT_TRUE(glyphs.last().contains(QStringLiteral(" bold color 0000ff"))) << hidden;
+    }
 }

@@ -73,6 +73,23 @@ TEST_F(TeX2List, TreesAndMessages)
         { u"あいう x", u"あいう:oth x:abc", u"" },
         { u"3.14\\pi", u"3.14:num \\pi:cmd", u"" },
         { u"f'(x)", u"f:abc ':oth &:grp{(:lp}{x:abc}{):rp}", u"" },
+        // The symbols of geometry and set notation.
+        { u"\\angle ABC=90^\\circ", u"\\angle:cmd ABC:abc =:bin 90:num^{\\circ:cmd}", u"" },
+        { u"\\triangle ABC\\cong\\triangle DEF",
+            u"\\triangle:cmd ABC:abc \\cong:combi{\\sim:oth} \\triangle:cmd DEF:abc", u"" },
+        { u"AB \\parallel CD \\therefore a \\sim b",
+            u"AB:abc \\parallel:bin CD:abc \\therefore:bin a:abc \\sim:bin b:abc", u"" },
+        { u"a_1+\\cdots+a_n, \\ldots",
+            u"a:abc_{1:num} +:bin \\cdots:cmd +:bin a:abc_{n:abc} ,:oth \\ldots:cmd", u"" },
+        { u"\\mathbb{R}^2", u"\\mathbb:fn{&:grp{{:lg}{R:abc}{}:rg}}^{2:num}", u"" },
+        { u"\\mathbb R", u"\\mathbb:fn{R:abc}", u"" },
+        { u"\\overarc{AB}", u"\\overarc:fn{&:grp{{:lg}{AB:abc}{}:rg}}", u"" },
+        { u"\\overarc", u"\\overarc:fn{_:inv}",
+            u"コマンド[\\overarc](1文字目)の引数が不足しています。" },
+        // A longer name is still no command, and the shorter ones keep their
+        // meaning.
+        { u"\\cdotss", u"\\cdotss:inv", u"[\\cdotss]はコマンドではありません。(1文字目)" },
+        { u"a\\cdot b\\sim", u"a:abc \\cdot:bin b:abc \\sim:bin", u"" },
     };
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);
