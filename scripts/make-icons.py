@@ -676,6 +676,58 @@ def t_koutenCircleCircle(c):
         c.dot(mx - s * h * dy / d, my + s * h * dx / d)
 
 
+def _mark_rays(c, vx, vy, a1, length=11):
+    """Two given rays from the vertex, along 0° and a1°, with their points."""
+    w = 1 if not c.big else 1.5
+    ex, ey = vx + length * math.cos(math.radians(a1)), vy - length * math.sin(math.radians(a1))
+    c.line(vx, vy, vx + length, vy, "given", px=w)
+    c.line(vx, vy, ex, ey, "given", px=w)
+    c.dot(vx + length, vy)
+    c.dot(ex, ey)
+    c.dot(vx, vy, "ptDark", r=1.25 if not c.big else 1.5)
+
+
+def t_angleMark(c):
+    # an angle with a double arc in it
+    vx, vy, a1 = 2.5, 13, 58
+    c.arc(vx, vy, 5.0, 0, a1, "strong", px=1 if not c.big else 1.5)
+    c.arc(vx, vy, 6.75, 0, a1, "strong", px=1 if not c.big else 1.5)
+    _mark_rays(c, vx, vy, a1)
+
+
+def t_rightAngleMark(c):
+    # a right angle with its square
+    vx, vy = 3, 13
+    s = 5
+    c.polyline([(vx, vy), (vx + s, vy), (vx + s, vy - s), (vx, vy - s)], None, fill="fill", close=True)
+    c.right_angle(vx, vy, 1, 0, 0, -1, s, "strong", px=1 if not c.big else 1.5)
+    _mark_rays(c, vx, vy, 90)
+
+
+def t_equalLengthMark(c):
+    # a segment with two ticks across its middle
+    a, b = (2, 13), (14, 3)
+    c.line(a[0], a[1], b[0], b[1], "given", px=1 if not c.big else 1.5, cap="round")
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+    for off in (-0.9, 0.9):
+        cx, cy = mx + off * ux, my + off * uy
+        c.line(cx + 2.6 * uy, cy - 2.6 * ux, cx - 2.6 * uy, cy + 2.6 * ux, "strong",
+               px=1 if not c.big else 1.5, cap="round")
+    c.dot(*a)
+    c.dot(*b)
+
+
+def t_parallelMark(c):
+    # two parallel lines, each with a chevron pointing the same way
+    w = 1 if not c.big else 1.5
+    for y in (4.5, 11.5):
+        c.line(-1, y, 17, y, "given", px=w)
+        c.polyline([(6.5, y - 2.5), (9.5, y), (6.5, y + 2.5)], "strong", px=w, cap="round")
+
+
 # catalogue order
 TOOLS = [
     ("dotOnField", t_dotOnField),
@@ -710,6 +762,10 @@ TOOLS = [
     ("koutenLineLine", t_koutenLineLine),
     ("koutenLineCircle", t_koutenLineCircle),
     ("koutenCircleCircle", t_koutenCircleCircle),
+    ("angleMark", t_angleMark),
+    ("rightAngleMark", t_rightAngleMark),
+    ("equalLengthMark", t_equalLengthMark),
+    ("parallelMark", t_parallelMark),
 ]
 
 

@@ -25,6 +25,7 @@
 #include "core/messagedialogs.h"
 #include "graphs/dot2function.h"
 #include "labels/labelclasses.h"
+#include "marks/shapemark.h"
 #include "model/field.h"
 #include "model/guidancename.h"
 #include "model/modelclasses.h"
@@ -42,7 +43,6 @@
 #include "render/renderclasses.h"
 #include "session_dialogs.h"
 #include "support/recording_window.h"
-#include "marks/shapemark.h"
 #include "trace/shapetracer.h"
 #include "trace/traceadapter.h"
 #include "typeset/fontmanage.h"
@@ -166,6 +166,7 @@ Environment &environment()
         TZahyouPropertyDialogFacade::install(std::make_unique<FuzzZahyouPropertyDialog>());
         TZahyoujikuDialogFacade::install(std::make_unique<FuzzAxesDialog>());
         TValueDialogFacade::install(std::make_unique<FuzzValueDialog>());
+        TMarkDialogFacade::install(std::make_unique<FuzzMarkDialog>());
         TFileDialogs::install(std::make_unique<FuzzFileDialogs>(e->folder));
         TSaveGraphicfileDialog::install(std::make_unique<FuzzSaveImageDialog>(e->folder));
         return e;
@@ -440,7 +441,7 @@ private:
             const TFiguretypeSet offered = fEnv.factory.figureTypesFor(fModel.getSelection());
             QList<TFiguretype> types;
             // Only what the toolbar and the figure menu have a button for.
-            for (int t = 0; t < 48; ++t) {
+            for (int t = 0; t < int(enumCount<TFiguretype>()); ++t) {
                 const TFigureActionInfo *row = TFigureInfo::find(TFiguretype(t));
                 if (offered.contains(TFiguretype(t)) && row && row->hasTool)
                     types << TFiguretype(t);

@@ -14,6 +14,8 @@
 #include "labels/writing.h"
 #include "labels/zahyoujiku.h"
 #include "labels/zahyouproperty.h"
+#include "marks/markdialog.h"
+#include "marks/shapemark.h"
 #include "model/dialogfacades.h"
 #include "model/zahyou.h"
 #include "persist/loadsave.h"
@@ -335,6 +337,23 @@ public:
         value.ketasuuBelowPoint = TZahyouProperty::kMinDigits
             + in.below(TZahyouProperty::kMaxDigits - TZahyouProperty::kMinDigits + 1);
         return !in.chance(2);
+    }
+};
+
+// The mark dialog: what its spin boxes allow (a count of 1 to 3, a size in
+// tenths of a millimetre within its range) and the side of an angle mark.
+class FuzzMarkDialog : public TMarkDialogFacade
+{
+public:
+    bool editMark(TFiguretype kind, TMarkSettings &settings) override
+    {
+        ByteSource &in = input();
+        settings.count = 1 + in.below(TMarkGeometry::kMaxCount);
+        const int tenths = int(TMarkGeometry::kMinSizeMm * 10)
+            + in.below(int((TMarkGeometry::kMaxSizeMm - TMarkGeometry::kMinSizeMm) * 10) + 1);
+        settings.sizeMm = tenths / 10.0;
+        settings.otherSide = kind == TFiguretype::FIG_angleMark && in.chance(2);
+        return !in.chance(3);
     }
 };
 

@@ -50,7 +50,7 @@ ZARNO_ENUM(TZahyouViewtype, zvtBoth, zvtX, zvtY)
 ZARNO_ENUM(T_Direction, dirN, dirNE, dirE, dirSE, dirS, dirSW, dirW, dirNW, dirCt)
 ZARNO_ENUM(TGraphicFileScaletype, gstInBox, gstHAxe1)
 ZARNO_ENUM(TGraphicFileFontScaletype, fstResize, fstSameAsDisplay)
-ZARNO_ENUM(TFonttype, ftCmr, ftCmsy, ftCmmi, ftCmex, ftMincyo)
+ZARNO_ENUM(TFonttype, ftCmr, ftCmsy, ftCmmi, ftCmex, ftMincyo, ftMsam, ftMsbm)
 ZARNO_ENUM(TDotCircle2settenDirection, dcsPlus, dcsMinus)
 ZARNO_ENUM(TVarXyId, vX, vY)
 ZARNO_ENUM(TBaseTokenKind, btkAlphabet, btkNumber, btkOperator, btkSpace, btkKanji, btkCRorLF,

@@ -132,12 +132,11 @@ QString TFigureInfo::toolbarText(const QString &guidanceTemplate)
 
 const QStringList &TFigureInfo::menuGroups()
 {
-    static const QStringList groups
-        = { QStringLiteral("点"), QStringLiteral("直線"), QStringLiteral("線分・半直線"),
-              QStringLiteral("円"), QStringLiteral("楕円"), QStringLiteral("双曲線"),
-              QStringLiteral("矢印"), QStringLiteral("文字列"), QStringLiteral("関数のグラフ"),
-              QStringLiteral("塗潰し"), QStringLiteral("軌跡マーク"), QStringLiteral("記号"),
-              QStringLiteral("複合図形") };
+    static const QStringList groups = { QStringLiteral("点"), QStringLiteral("直線"),
+        QStringLiteral("線分・半直線"), QStringLiteral("円"), QStringLiteral("楕円"),
+        QStringLiteral("双曲線"), QStringLiteral("矢印"), QStringLiteral("文字列"),
+        QStringLiteral("関数のグラフ"), QStringLiteral("塗潰し"), QStringLiteral("軌跡マーク"),
+        QStringLiteral("記号"), QStringLiteral("複合図形") };
     return groups;
 }
 

@@ -38,8 +38,8 @@ constexpr double kMaxSizeMm = 50;
 // The signed sweep in radians from ray vertex→p1 to ray vertex→p3: the
 // angle under 180° (counter-clockwise positive, a straight angle counts as
 // counter-clockwise), or the rest of the full turn for the other side.
-double angleSweep(const TModelPoint &p1, const TModelPoint &vertex, const TModelPoint &p3,
-    bool otherSide);
+double angleSweep(
+    const TModelPoint &p1, const TModelPoint &vertex, const TModelPoint &p3, bool otherSide);
 
 // count concentric arcs from radius radiusMm outwards; the fill is the
 // sector of the innermost arc. Nothing while p1 or p3 is at the vertex.

@@ -119,7 +119,8 @@ std::optional<TMarkDrawing> TShapeMark::paperDrawing(const TModelPoint &modelPer
     case TFiguretype::FIG_angleMark:
         return TMarkGeometry::angle(
             a, b, c, fSettings.count, fSettings.sizeMm, fSettings.otherSide);
-    case TFiguretype::FIG_rightAngleMark: return TMarkGeometry::rightAngle(a, b, c, fSettings.sizeMm);
+    case TFiguretype::FIG_rightAngleMark:
+        return TMarkGeometry::rightAngle(a, b, c, fSettings.sizeMm);
     case TFiguretype::FIG_equalLengthMark:
         return TMarkGeometry::equalLength(a, b, fSettings.count, fSettings.sizeMm);
     case TFiguretype::FIG_parallelMark:
@@ -320,7 +321,8 @@ void TParentLine2MarkClass::s_createShapes2shapeList(
 void registerMarkRelationClasses(TShapeFactory &factory)
 {
     factory.registerClass(std::make_unique<TParentDots2MarkClass>());
-    factory.registerClass(std::make_unique<TParentLine2MarkClass>(TFiguretype::FIG_equalLengthMark));
+    factory.registerClass(
+        std::make_unique<TParentLine2MarkClass>(TFiguretype::FIG_equalLengthMark));
     factory.registerClass(std::make_unique<TParentLine2MarkClass>(TFiguretype::FIG_parallelMark));
 }
 

@@ -47,7 +47,11 @@ public:
     // The places the mark is drawn from, in model units: the three points
     // of an angle (the vertex second), a segment's ends, or a point on a
     // line with the line's direction. Not placed: nothing is drawn.
-    void place(const std::array<TModelPoint, 3> &places) { fPlaces = places; fPlaced = true; }
+    void place(const std::array<TModelPoint, 3> &places)
+    {
+        fPlaces = places;
+        fPlaced = true;
+    }
     void unplace() { fPlaced = false; }
     bool isPlaced() const { return fPlaced; }
 

@@ -13,6 +13,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <cmath>
 
 namespace zarno {
 
@@ -122,7 +123,10 @@ void TShapeTracer::drawMark(
     }
     if (rel->tracer().count() != before)
         changed(); // the records are part of the document
-    if (surface.FPreview == 0)
+    // A graph with no point in view gives the icon no place: none is drawn
+    // (and none can be hit) until it has one.
+    const bool placed = std::isfinite(fMarkPosition.x) && std::isfinite(fMarkPosition.y);
+    if (surface.FPreview == 0 && placed)
         surface.drawBitmapOffsetPx(icon(selected), fMarkPosition, QPoint(0, -kIconHeight));
     const TModelPoint mpp = surface.getModelPerPixel();
     fMarkExtent = { 0, 0, kIconWidth * mpp.x, -kIconHeight * mpp.y };

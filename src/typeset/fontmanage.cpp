@@ -30,7 +30,7 @@ constexpr FontTableRow kFontTable[] = {
 };
 constexpr int kFontTypeCount = int(std::size(kFontTable));
 static_assert(kFontTypeCount == kFonttypeCount);
-static_assert(ord(ftMsam) == int(enumCount<TFonttype>()));
+static_assert(ord(TFonttype::ftMsam) == 5 && ord(TFonttype::ftMsbm) == 6);
 
 // Index of each type's tables in kTfmTables, normal and small; none for the
 // Japanese font.

@@ -11,17 +11,10 @@
 
 namespace zarno {
 
-// The AMS symbol fonts, as font types after the five of TFonttype (cmr,
-// cmsy, cmmi, cmex and the Japanese font); only typesetting uses them.
-// TFonttype has int as its fixed underlying type, so these are values of it.
-// TEnumConverter has no names for them, which costs nothing: font types are
-// never stored, and the one message that names a font type names the
-// Japanese font's. Like cmex10, each serves every size from its 10-point
+// Every font type of the typesetting. The AMS symbol fonts (ftMsam, ftMsbm)
+// came last; like cmex10, each serves every size from its 10-point
 // design.
-inline constexpr TFonttype ftMsam = static_cast<TFonttype>(5);
-inline constexpr TFonttype ftMsbm = static_cast<TFonttype>(6);
-// Every font type of the typesetting, TFonttype's and the AMS fonts.
-inline constexpr int kFonttypeCount = 7;
+inline constexpr int kFonttypeCount = int(enumCount<TFonttype>());
 
 // Where the sizes of typeset text that are given in millimetres (rules,
 // radical strokes) and the font scale of an image export come from. The

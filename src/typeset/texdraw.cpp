@@ -738,7 +738,7 @@ std::unique_ptr<TAbstractCharInfo> symbolGlyph(const TTeXToken &t, bool blackboa
 {
     const TTeXSymbol &symbol = t.symbol();
     if (blackboard && isBlackboardRun(t))
-        return std::make_unique<TCharInfoDrawSymbol>(symbol, ftMsbm);
+        return std::make_unique<TCharInfoDrawSymbol>(symbol, TFonttype::ftMsbm);
     switch (symbol.layout()) {
     case TGlyphLayout::Spaced: return std::make_unique<TCharInfoSpacedGlyphs>(symbol);
     case TGlyphLayout::AngleSign: return std::make_unique<TCharInfoAngleSign>(symbol);

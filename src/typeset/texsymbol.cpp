@@ -413,7 +413,7 @@ void buildWorksheetSymbols()
             TGlyphLayout::Run },
         { { u"\\sim", Font::ftCmsy, 0xBB, nullptr }, Kind::mt_t_binaryOperator, 0.3,
             TGlyphLayout::Run },
-        { { u"\\backsim", ftMsam, 0x76, nullptr }, Kind::mt_t_binaryOperator, 0.3,
+        { { u"\\backsim", TFonttype::ftMsam, 0x76, nullptr }, Kind::mt_t_binaryOperator, 0.3,
             TGlyphLayout::Run },
         { { u"\\approx", Font::ftCmsy, 0xBC, nullptr }, Kind::mt_t_binaryOperator, 0.3,
             TGlyphLayout::Run },
@@ -421,9 +421,9 @@ void buildWorksheetSymbols()
             TGlyphLayout::Run },
         { { u"\\supseteq", Font::ftCmsy, 0xB6, nullptr }, Kind::mt_t_binaryOperator, 0.14,
             TGlyphLayout::Run },
-        { { u"\\therefore", ftMsam, 0x29, nullptr }, Kind::mt_t_binaryOperator, 0.3,
+        { { u"\\therefore", TFonttype::ftMsam, 0x29, nullptr }, Kind::mt_t_binaryOperator, 0.3,
             TGlyphLayout::Run },
-        { { u"\\because", ftMsam, 0x2A, nullptr }, Kind::mt_t_binaryOperator, 0.3,
+        { { u"\\because", TFonttype::ftMsam, 0x2A, nullptr }, Kind::mt_t_binaryOperator, 0.3,
             TGlyphLayout::Run },
     };
     for (const auto &s : kSymbols)
@@ -448,7 +448,7 @@ void buildWorksheetSymbols()
     // capitals in msbm10.
     const Command kCommands[] = {
         { u"\\overarc", Font::ftCmr, u"overarc" },
-        { u"\\mathbb", ftMsbm, nullptr },
+        { u"\\mathbb", TFonttype::ftMsbm, nullptr },
     };
     for (const Command &c : kCommands) {
         TSymbolOrg::Spec spec;

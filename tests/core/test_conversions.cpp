@@ -114,7 +114,9 @@ TEST(Enums, IdentifiersTagNamesAndShapeTypeStrings)
     EXPECT_EQ(
         TEnumConverter<TMyTokentype>::name(TMyTokentype::mt_invalid), QStringLiteral("mt_invalid"));
     EXPECT_EQ(enumCount<TMyTokentype>(), 24u);
-    EXPECT_EQ(enumCount<TShapetype>(), 14u);
+    // The marks' shape type came after the first release's fourteen.
+    EXPECT_EQ(enumCount<TShapetype>(), 15u);
+    EXPECT_EQ(TConverter::shapetypeString(TShapetype::SHAPE_mark), QStringLiteral("mark"));
     EXPECT_EQ(
         TEnumConverter<TBrushStyle>::name(TBrushStyle::bsDiagCross), QStringLiteral("bsDiagCross"));
 }

@@ -25,14 +25,14 @@ TEST(FigureCatalog, IteratorWalksAllRowsInOrder)
                 << info.id.toStdString();
         }
     }
-    EXPECT_EQ(rows, TFigureInfo::kFirstReleaseRowCount + 3);
+    EXPECT_EQ(rows, TFigureInfo::kFirstReleaseRowCount + 3 + 4);
     EXPECT_EQ(TFigureInfo::kFirstReleaseRowCount, 41);
     EXPECT_EQ(tools, 28);
     EXPECT_EQ(visibleTools, 25);
     EXPECT_EQ(order.first(), TFiguretype::FIG_null);
     EXPECT_EQ(order[10], TFiguretype::FIG_shapeVariable2dot);
     EXPECT_EQ(order[40], TFiguretype::FIG_polygon);
-    EXPECT_EQ(enumCount<TFiguretype>(), 43u + 3u);
+    EXPECT_EQ(enumCount<TFiguretype>(), 43u + 3u + 4u);
 }
 
 // The intersection points came later: new figure types after every older
@@ -64,6 +64,45 @@ TEST(FigureCatalog, IntersectionToolsFollowTheFirstReleasePointTools)
     }
 }
 
+// The marks came after the intersection points, each a visible tool of
+// their own group 記号 (K) before the compound figures.
+TEST(FigureCatalog, MarksFollowTheIntersectionPointsInTheirOwnGroup)
+{
+    struct Case
+    {
+        TFiguretype type;
+        const char *id;
+        const char *toolbarText;
+        const char *digit;
+    } cases[] = {
+        { TFiguretype::FIG_angleMark, "angleMark", "点1,点2,点3の点2における角の印", "1" },
+        { TFiguretype::FIG_rightAngleMark, "rightAngleMark", "点1,点2,点3の点2における直角の印",
+            "2" },
+        { TFiguretype::FIG_equalLengthMark, "equalLengthMark", "線1の等長の印", "3" },
+        { TFiguretype::FIG_parallelMark, "parallelMark", "線1の平行の印", "4" },
+    };
+    for (const Case &c : cases) {
+        const TFigureActionInfo *row = TFigureInfo::find(c.type);
+        ASSERT_NE(row, nullptr) << c.id;
+        EXPECT_GT(int(c.type), int(TFiguretype::FIG_koutenCircleCircle));
+        EXPECT_EQ(row->id, QString::fromUtf8(c.id));
+        EXPECT_TRUE(row->hasTool && row->visibleByDefault);
+        EXPECT_EQ(row->groupName, QStringLiteral("記号"));
+        EXPECT_EQ(row->menuLetter, QStringLiteral("K"));
+        EXPECT_EQ(row->menuDigit, QString::fromUtf8(c.digit));
+        EXPECT_EQ(TFigureInfo::toolbarText(row->guidance), QString::fromUtf8(c.toolbarText));
+    }
+    const QStringList &groups = TFigureInfo::menuGroups();
+    EXPECT_EQ(
+        groups.indexOf(QStringLiteral("記号")) + 1, groups.indexOf(QStringLiteral("複合図形")));
+    // Sets of figure types hold every one of them.
+    TFiguretypeSet all;
+    for (std::size_t t = 0; t < enumCount<TFiguretype>(); ++t)
+        all.insert(TFiguretype(t));
+    EXPECT_TRUE(all.contains(TFiguretype::FIG_parallelMark));
+    EXPECT_EQ(all.size(), enumCount<TFiguretype>());
+}
+
 TEST(FigureCatalog, RowsThatAreEasyToGetWrong)
 {
     EXPECT_EQ(TFigureInfo::find(TFiguretype::FIG_dotOnLine)->id, QStringLiteral("dotOnSen"));
@@ -76,7 +115,7 @@ TEST(FigureCatalog, RowsThatAreEasyToGetWrong)
         EXPECT_TRUE(TFigureInfo::find(hidden)->hasTool);
         EXPECT_FALSE(TFigureInfo::find(hidden)->visibleByDefault);
     }
-    EXPECT_EQ(TFigureInfo::menuGroups().size(), 12);
+    EXPECT_EQ(TFigureInfo::menuGroups().size(), 13);
     EXPECT_EQ(TFigureInfo::menuGroups()[5], QStringLiteral("双曲線"));
 }
 

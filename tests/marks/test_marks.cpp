@@ -48,15 +48,12 @@ TEST(MarkGeometry, AnAngleMarkTakesTheSideUnder180DegreesUntilToldOtherwise)
     struct Case
     {
         double from, to; // directions of the rays, in degrees
-        double sweep;    // the marked angle, counter-clockwise positive
+        double sweep; // the marked angle, counter-clockwise positive
     } cases[] = {
-        { 0, 60, 60 },
-        { 60, 0, -60 },
-        { 170, -170, 20 }, // across the negative x axis
-        { -170, 170, -20 },
-        { 10, 189, 179 },
+        { 0, 60, 60 }, { 60, 0, -60 }, { 170, -170, 20 }, // across the negative x axis
+        { -170, 170, -20 }, { 10, 189, 179 },
         { 10, 191, -179 }, // a drag across 180° turns the mark to the other side
-        { 30, 210, 180 },  // a straight angle is marked counter-clockwise
+        { 30, 210, 180 }, // a straight angle is marked counter-clockwise
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
@@ -168,9 +165,8 @@ TEST(MarkGeometry, ChevronsPointFromTheFirstPointToTheSecond)
         double middle = 0;
         for (const QList<TModelPoint> &c : d->strokes) {
             ASSERT_EQ(c.size(), 3);
-            auto ahead = [&](const TModelPoint &p) {
-                return (p.x - at.x) * u.x + (p.y - at.y) * u.y;
-            };
+            auto ahead
+                = [&](const TModelPoint &p) { return (p.x - at.x) * u.x + (p.y - at.y) * u.y; };
             // The tip is ahead of both arm ends: ">" along the direction.
             EXPECT_NEAR(ahead(c[1]) - ahead(c[0]), 0.8, 1e-12);
             EXPECT_NEAR(ahead(c[1]) - ahead(c[2]), 0.8, 1e-12);
@@ -273,12 +269,12 @@ TEST_F(MarkShapeTest, AnAngleMarkIsAsManyPixelsAsItsMillimetresWhateverTheZoom)
         screen.clear();
         mark->draw({ TCurrentDrawStatus::Ordinary, true }, screen);
         EXPECT_EQ(mark->rawDistance(onArc, perPixel), 100);
-        EXPECT_EQ(screen.getBitmap().pixel(int(centre.x() + radius * 0.7), int(centre.y() - radius * 0.7)),
+        EXPECT_EQ(screen.getBitmap().pixel(
+                      int(centre.x() + radius * 0.7), int(centre.y() - radius * 0.7)),
             kColorWhite);
         a->setInitialXY({ 0, -1 });
         mark->draw({ TCurrentDrawStatus::Ordinary, true }, screen);
-        EXPECT_LT(mark->rawDistance(polar(radius * perPixel.x, 300), perPixel),
-            1.5 * perPixel.x);
+        EXPECT_LT(mark->rawDistance(polar(radius * perPixel.x, 300), perPixel), 1.5 * perPixel.x);
     }
 }
 

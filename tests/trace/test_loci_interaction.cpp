@@ -1,10 +1,12 @@
 // Loci as a teacher makes them: a mark on a point dragged with the mouse,
 // erased, shown in view mode, undone, saved and read back.
+#include "graphs/shapefunction.h"
 #include "loci_fixture.h"
 #include "persist/zarnofile.h"
 #include "platform/bitmap.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 
 using namespace zarno;
@@ -253,6 +255,34 @@ TEST_F(Loci, ADocumentWithUnreadableRecordsIsRefusedWithAMessage)
                 << e.message().toStdString();
         }
     }
+}
+
+// A graph with no point in view has no place for the mark's icon: the mark
+// is made all the same, draws no icon and cannot be hit until the graph
+// has one.
+TEST_F(LociTest, AMarkOnAGraphWithNothingInViewIsMadeAndShowsOnceTheGraphIs)
+{
+    TShapeDot *origin = clickPoint(0, 0);
+    TShapeList parents;
+    parents.add(origin);
+    TShapeStore built = factory.createSilently(TFiguretype::FIG_function, parents);
+    auto *graph = static_cast<TShapeFunction *>(built.first());
+    auto *relation = static_cast<TParentDot2Function *>(graph->relation());
+    relation->setFormula(QStringLiteral("sqrt(-1-x^2)")); // no real value anywhere
+    field().takeAllFrom(built);
+    model.redraw();
+    TShapeTracer *mark = nullptr;
+    EXPECT_NO_THROW(mark = markOf(graph));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_NO_THROW(model.redraw());
+    const TModelPoint perPixel = screen.getModelPerPixel();
+    EXPECT_EQ(mark->rawDistance({ 0, 0 }, perPixel), 100);
+
+    relation->setFormula(QStringLiteral("x^2"));
+    model.redraw();
+    const TModelPoint at = mark->markPosition();
+    ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+    EXPECT_EQ(mark->rawDistance({ at.x + 3 * perPixel.x, at.y + 3 * perPixel.y }, perPixel), 0);
 }
 
 } // namespace

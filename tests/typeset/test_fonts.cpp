@@ -186,10 +186,10 @@ TEST_F(Typesetting, FontNamesFollowSizeAndAvailability)
     for (int t = 0; t < kFonttypeCount; ++t)
         EXPECT_TRUE(TFontManage::isAvailable(static_cast<TFonttype>(t))) << t;
     // The AMS fonts serve every size from their 10-point design, as cmex10.
-    EXPECT_EQ(TFontManage::fontName(ftMsam, script), QStringLiteral("msam10"));
-    EXPECT_EQ(TFontManage::fontName(ftMsbm, normal), QStringLiteral("msbm10"));
-    EXPECT_EQ(TFontManage::fonttypeOfName(QStringLiteral("msbm10")), ftMsbm);
-    EXPECT_EQ(&TTfmMetrics::getInstance().table(ftMsam, true),
+    EXPECT_EQ(TFontManage::fontName(TFonttype::ftMsam, script), QStringLiteral("msam10"));
+    EXPECT_EQ(TFontManage::fontName(TFonttype::ftMsbm, normal), QStringLiteral("msbm10"));
+    EXPECT_EQ(TFontManage::fonttypeOfName(QStringLiteral("msbm10")), TFonttype::ftMsbm);
+    EXPECT_EQ(&TTfmMetrics::getInstance().table(TFonttype::ftMsam, true),
         TTfmMetrics::getInstance().tableOfName(QStringLiteral("msam10")));
     // The Japanese font is whatever stands in for it here, found by query.
     const QString mincho = TFontManage::family(QStringLiteral("ＭＳ Ｐ明朝"));

@@ -222,9 +222,9 @@ TEST_F(Symbols, WorksheetSymbolsTakeTheGlyphsOfPlainTeXAndTheAmsFonts)
         { u"\\parallel", K::mt_t_binaryOperator, F::ftCmsy, 0x6B, 0.3, L::Run },
         { u"\\sim", K::mt_t_binaryOperator, F::ftCmsy, 0x18, 0.3, L::Run },
         { u"\\approx", K::mt_t_binaryOperator, F::ftCmsy, 0x19, 0.3, L::Run },
-        { u"\\backsim", K::mt_t_binaryOperator, ftMsam, 0x76, 0.3, L::Run },
-        { u"\\therefore", K::mt_t_binaryOperator, ftMsam, 0x29, 0.3, L::Run },
-        { u"\\because", K::mt_t_binaryOperator, ftMsam, 0x2A, 0.3, L::Run },
+        { u"\\backsim", K::mt_t_binaryOperator, TFonttype::ftMsam, 0x76, 0.3, L::Run },
+        { u"\\therefore", K::mt_t_binaryOperator, TFonttype::ftMsam, 0x29, 0.3, L::Run },
+        { u"\\because", K::mt_t_binaryOperator, TFonttype::ftMsam, 0x2A, 0.3, L::Run },
         { u"\\subseteq", K::mt_t_binaryOperator, F::ftCmsy, 0x12, 0.14, L::Run },
         { u"\\supseteq", K::mt_t_binaryOperator, F::ftCmsy, 0x13, 0.14, L::Run },
     };
@@ -264,7 +264,7 @@ TEST_F(Symbols, WorksheetSymbolsTakeTheGlyphsOfPlainTeXAndTheAmsFonts)
         EXPECT_EQ(s->argumentCount(), 1) << name;
         EXPECT_TRUE(s->parseArguments()) << name;
     }
-    EXPECT_EQ(symbols.findByName(QStringLiteral("\\mathbb"))->fontType(), ftMsbm);
+    EXPECT_EQ(symbols.findByName(QStringLiteral("\\mathbb"))->fontType(), TFonttype::ftMsbm);
 }
 
 // A command whose font is missing is unknown, as every command without a

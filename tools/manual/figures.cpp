@@ -20,6 +20,7 @@
 #include "app/previewbox.h"
 #include "core/figurecatalog.h"
 #include "dialogs/frmformula.h"
+#include "marks/shapemark.h"
 #include "model/field.h"
 #include "model/shapedot.h"
 #include "persist/loadsave.h"
@@ -433,6 +434,68 @@ void buildAll(Builder &b)
         TShape *c2 = b.make(F::FIG_circle, { b.point(0.7, 0.2), b.point(0.7, -0.8) }).value(0);
         b.mark(b.make(F::FIG_koutenCircleCircle, { c1, c2 }));
         b.save(QStringLiteral("tool-koutenCircleCircle"), { -2.2, 1.5, 2.2, -1.5 });
+    }
+    // Marks: each on the sides it marks, the sides drawn as segments.
+    auto side = [&](TShape *p, TShape *q) { return b.make(F::FIG_senbun, { p, q }).value(0); };
+    auto setMark = [&](const QList<TShape *> &made, int count, double sizeMm) {
+        for (TShape *s : made)
+            if (auto *m = dynamic_cast<TShapeMark *>(s))
+                m->setSettings({ count, sizeMm, false });
+        b.mark(made);
+    };
+    {
+        b.start(false);
+        TShapeDot *o = b.point(-1.2, -0.8), *a = b.point(1.8, -0.8), *c = b.point(0.4, 1.2);
+        side(o, a);
+        side(o, c);
+        b.name(o, QStringLiteral("O"));
+        b.name(a, QStringLiteral("A"));
+        b.name(c, QStringLiteral("B"));
+        setMark(b.make(F::FIG_angleMark, { a, o, c }), 2, 5);
+        b.save(QStringLiteral("tool-angleMark"), { -2.2, 1.5, 2.2, -1.5 });
+    }
+    {
+        b.start(false);
+        TShapeDot *o = b.point(-1, -0.9), *a = b.point(1.6, -0.9), *c = b.point(-1, 1.2);
+        side(o, a);
+        side(o, c);
+        side(a, c);
+        b.name(o, QStringLiteral("C"));
+        b.name(a, QStringLiteral("A"));
+        b.name(c, QStringLiteral("B"));
+        setMark(b.make(F::FIG_rightAngleMark, { a, o, c }), 1, 3);
+        b.save(QStringLiteral("tool-rightAngleMark"), { -2.2, 1.5, 2.2, -1.5 });
+    }
+    {
+        b.start(false);
+        TShapeDot *a = b.point(0, 1.2), *p = b.point(-1.1, -0.9), *q = b.point(1.1, -0.9);
+        TShape *ab = side(a, p);
+        TShape *ac = side(a, q);
+        side(p, q);
+        b.name(a, QStringLiteral("A"));
+        b.name(p, QStringLiteral("B"));
+        b.name(q, QStringLiteral("C"));
+        setMark(b.make(F::FIG_equalLengthMark, { ab }), 2, 2.5);
+        setMark(b.make(F::FIG_equalLengthMark, { ac }), 2, 2.5);
+        b.save(QStringLiteral("tool-equalLengthMark"), { -2.2, 1.5, 2.2, -1.5 });
+    }
+    {
+        b.start(false);
+        TShapeDot *a = b.point(-1.6, -0.8), *p = b.point(0.9, -0.8), *q = b.point(1.6, 0.9),
+                  *d = b.point(-0.9, 0.9);
+        TShape *ab = side(a, p);
+        TShape *bc = side(p, q);
+        TShape *dc = side(d, q);
+        TShape *ad = side(a, d);
+        b.name(a, QStringLiteral("A"));
+        b.name(p, QStringLiteral("B"));
+        b.name(q, QStringLiteral("C"));
+        b.name(d, QStringLiteral("D"));
+        setMark(b.make(F::FIG_parallelMark, { ab }), 1, 2);
+        setMark(b.make(F::FIG_parallelMark, { dc }), 1, 2);
+        setMark(b.make(F::FIG_parallelMark, { ad }), 2, 2);
+        setMark(b.make(F::FIG_parallelMark, { bc }), 2, 2);
+        b.save(QStringLiteral("tool-parallelMark"), { -2.2, 1.5, 2.2, -1.5 });
     }
     // Painting: the part of the disc below the line that holds P1.
     {

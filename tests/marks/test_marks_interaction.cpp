@@ -1,0 +1,157 @@
+// Marks as the user makes them: from the selection, set in their dialog,
+// undone, following a dragged point and exported at 300 dpi.
+#include "app/logic/commands.h"
+#include "interaction_fixture.h"
+#include "marks/markdialog.h"
+#include "marks/shapemark.h"
+#include "render/graphicfilefacade.h"
+#include "render/printarea.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zarno::test {
+namespace {
+
+class ScriptedMarkDialog : public TMarkDialogFacade
+{
+public:
+    bool editMark(TFiguretype kind, TMarkSettings &settings) override
+    {
+        shownKind = kind;
+        if (!answer)
+            return false;
+        settings = *answer;
+        return true;
+    }
+    std::optional<TMarkSettings> answer;
+    TFiguretype shownKind = TFiguretype::FIG_null;
+};
+
+class ScriptedExportDialog : public TSaveGraphicfileDialog
+{
+public:
+    bool execute(QString &fileName, TGraphicfileProperty &property, int) override
+    {
+        fileName = answer;
+        property.scaleType = TGraphicFileScaletype::gstInBox;
+        property.boxSizeMm = boxMm;
+        return true;
+    }
+    QString answer;
+    int boxMm = 100;
+};
+
+class MarkInteractionTest : public InteractionTest
+{
+protected:
+    MarkInteractionTest()
+        : InteractionTest(true)
+    {
+        registerMarkRelationClasses(factory);
+        auto d = std::make_unique<ScriptedMarkDialog>();
+        dialog = d.get();
+        TMarkDialogFacade::install(std::move(d));
+        auto e = std::make_unique<ScriptedExportDialog>();
+        exportDialog = e.get();
+        fPreviousExport = TSaveGraphicfileDialog::install(std::move(e));
+    }
+    ~MarkInteractionTest() override
+    {
+        TMarkDialogFacade::install(nullptr);
+        TSaveGraphicfileDialog::install(std::move(fPreviousExport));
+    }
+
+    ScriptedMarkDialog *dialog = nullptr;
+    ScriptedExportDialog *exportDialog = nullptr;
+
+private:
+    std::unique_ptr<TSaveGraphicfileDialog> fPreviousExport;
+};
+
+TEST_F(MarkInteractionTest, AMarkIsSetInItsDialogAndTheChangeIsUndone)
+{
+    TShapeDot *a = clickPoint(2, 0);
+    clickPoint(0, 0, true);
+    clickPoint(0, 2, true);
+    auto *mark = dynamic_cast<TShapeMark *>(construct(TFiguretype::FIG_angleMark));
+    ASSERT_TRUE(mark);
+    // The vertex is the second point chosen.
+    EXPECT_EQ(mark->parents().item(0), a);
+    EXPECT_EQ(mark->settings(), TMarkSettings::initialFor(TFiguretype::FIG_angleMark));
+
+    controller->addToSelection(mark);
+    dialog->answer = TMarkSettings { 3, 4.5, true };
+    controller->executeAction(TCommandId::cmdFigureProperty, true);
+    EXPECT_EQ(dialog->shownKind, TFiguretype::FIG_angleMark);
+    EXPECT_EQ(mark->settings(), (TMarkSettings { 3, 4.5, true }));
+
+    // A cancelled dialog changes nothing.
+    dialog->answer.reset();
+    controller->executeAction(TCommandId::cmdFigureProperty, true);
+    EXPECT_EQ(mark->settings(), (TMarkSettings { 3, 4.5, true }));
+
+    controller->undo();
+    auto *back = dynamic_cast<TShapeMark *>(field().last());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->settings(), TMarkSettings::initialFor(TFiguretype::FIG_angleMark));
+}
+
+// The ink of the marks in an exported image: its extent from the vertex.
+QRect inkOf(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST_F(MarkInteractionTest, AMarkIsItsSizeInMillimetresInEveryExportAndFollowsADrag)
+{
+    controller->executeAction(TCommandId::cmdPrintAreaToggle, true);
+    TShapeDot *a = clickPoint(1.5, -0.5);
+    TShapeDot *v = clickPoint(-0.5, -0.5, true);
+    TShapeDot *b = clickPoint(-0.5, 1.5, true);
+    auto *mark = construct(TFiguretype::FIG_rightAngleMark);
+    ASSERT_TRUE(dynamic_cast<TShapeMark *>(mark));
+    // Only the mark is drawn: the points would blot it.
+    for (TShapeDot *d : { a, v, b })
+        d->setViewOnOff(TViewOnOff::voOff);
+    QTemporaryDir dir;
+    const double side = 2.5 * 300 / 25.4; // pixels at 300 dpi
+    QList<QRect> inks;
+    for (const int box : { 100, 200 }) {
+        SCOPED_TRACE(box);
+        exportDialog->answer = dir.filePath(QStringLiteral("mark.jpg"));
+        exportDialog->boxMm = box;
+        ASSERT_TRUE(controller->saveGraphicfile());
+        const QImage image(exportDialog->answer);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_NEAR(image.width(), box * 300 / 25.4, 2);
+        inks << inkOf(image);
+        // The side and the pen's width.
+        EXPECT_GE(inks.last().width(), side - 1);
+        EXPECT_LE(inks.last().width(), side + 5);
+        EXPECT_NEAR(inks.last().height(), inks.last().width(), 1);
+    }
+    // The same pixels in an image twice as large.
+    EXPECT_NEAR(inks[0].width(), inks[1].width(), 1);
+
+    // The vertex dragged along the first side: the mark follows, as large
+    // (the angle is a little over a right angle now).
+    v->setViewOnOff(TViewOnOff::voOn);
+    drag(-0.5, -0.5, -0.2, -0.5);
+    v->setViewOnOff(TViewOnOff::voOff);
+    ASSERT_NEAR(v->getX(), -0.2, 0.05);
+    ASSERT_TRUE(controller->saveGraphicfile());
+    const QRect after = inkOf(QImage(exportDialog->answer));
+    EXPECT_NEAR(after.height(), inks[1].height(), 2);
+    EXPECT_GT(after.left(), inks[1].left() + 20);
+    EXPECT_NEAR(after.bottom(), inks[1].bottom(), 2);
+}
+
+} // namespace
+} // namespace zarno::test
