@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace zarno::test {
@@ -96,6 +97,23 @@ TEST_F(MarkInteractionTest, AMarkIsSetInItsDialogAndTheChangeIsUndone)
     auto *back = dynamic_cast<TShapeMark *>(field().last());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->settings(), TMarkSettings::initialFor(TFiguretype::FIG_angleMark));
+}
+
+TEST_F(MarkInteractionTest, ADragOnAMarkMovesNothing)
+{
+    TShapeDot *a = clickPoint(2, 0);
+    TShapeDot *v = clickPoint(0, 0, true);
+    TShapeDot *b = clickPoint(0, 2, true);
+    construct(TFiguretype::FIG_angleMark);
+    // A point on the arc, 3 mm from the vertex at 45°.
+    const double r = 3 / field().getMmPerModel1().x;
+    const double x = r * std::cos(M_PI / 4), y = r * std::sin(M_PI / 4);
+    model.clearSelection();
+    const QList<TModelPoint> before { a->getXY(), v->getXY(), b->getXY() };
+    drag(x, y, x + 1, y + 0.5);
+    EXPECT_EQ(selection().count(), 1);
+    EXPECT_TRUE(dynamic_cast<TShapeMark *>(selection().first()));
+    EXPECT_EQ((QList<TModelPoint> { a->getXY(), v->getXY(), b->getXY() }), before);
 }
 
 // The ink of the marks in an exported image: its extent from the vertex.

@@ -336,7 +336,10 @@ void TModel::dragSelection(const TModelPoint &offset)
 {
     for (const TShape *s : fSelection.items()) {
         const TShapetype t = s->shapeType();
-        if (t == TShapetype::SHAPE_paint || t == TShapetype::SHAPE_tracer || isPrintAreaPart(s))
+        // Regions, locus marks and worksheet marks mark what their points
+        // make: a drag on them moves nothing.
+        if (t == TShapetype::SHAPE_paint || t == TShapetype::SHAPE_tracer
+            || t == TShapetype::SHAPE_mark || isPrintAreaPart(s))
             return;
     }
     TRootDotVisitor roots;
