@@ -51,15 +51,18 @@ def seeds():
     yield "zoom-out", t + op("zoom", 0, 1, 1) + op("zoom", 1, 0, 3) + op("point", cell(2, 3), 0)
     yield "axes", (op("toggle", 0, 0) + op("select_list", 1) + op("property", 10, 1, 0, 3, 0, 0)
                    + op("undo"))
-    # The marks come last among what three points offer; a segment offers
-    # its ticks and chevrons. Each is then set in its dialog, and the
+    # Three points offer nine constructions, the angle and right-angle marks
+    # seventh and eighth; the segment they then select offers its ticks and
+    # chevrons third and fourth. Each mark is set in its dialog and the
     # vertex dragged across the opposite side.
-    for k in (255, 254):
+    for k in (7, 8):
         yield f"mark-{k}", (t + op("construct", k) + op("property", 2, 40, 1, 0)
                             + op("drag", 3, 4, 6, 0, 0) + op("undo") + op("redo"))
-    yield "mark-segment", (op("point", cell(1, 1), 15) + op("point", cell(6, 2), 0)
-                           + op("construct", 1) + op("construct", 255) + op("property", 1, 5, 0, 0)
-                           + op("save", 0, 0) + op("open", 0, 0))
+    for k in (2, 3):
+        yield f"mark-segment-{k}", (op("point", cell(1, 1), 15) + op("point", cell(6, 2), 0)
+                                    + op("construct", 2) + op("construct", k)
+                                    + op("property", 1, 5, 0, 0) + op("save", 0, 0)
+                                    + op("open", 0, 0))
     yield "label", t + op("construct", 8) + op("property", 0, 3, 1, 0) + op("undo")
     yield "graph", (op("point", cell(4, 3), 15) + op("construct", 5, 0, 3, 0, 0)
                     + op("construct", 6, 0, 13, 0, 0) + op("point_on_shape", 0, 0, 0))
