@@ -171,5 +171,39 @@ TEST_F(MarkInteractionTest, AMarkIsItsSizeInMillimetresInEveryExportAndFollowsAD
     EXPECT_NEAR(after.bottom(), inks[1].bottom(), 2);
 }
 
+TEST_F(MarkInteractionTest, AnAngleMarksArcIsItsRadiusInA300DpiImage)
+{
+    controller->executeAction(TCommandId::cmdPrintAreaToggle, true);
+    TShapeDot *a = clickPoint(1.5, -0.5);
+    TShapeDot *v = clickPoint(-0.5, -0.5, true);
+    TShapeDot *b = clickPoint(-0.5, 1.5, true);
+    auto *mark = dynamic_cast<TShapeMark *>(construct(TFiguretype::FIG_angleMark));
+    ASSERT_TRUE(mark);
+    mark->setSettings({ 1, 4, false });
+    for (TShapeDot *d : { a, v, b })
+        d->setViewOnOff(TViewOnOff::voOff);
+    QTemporaryDir dir;
+    exportDialog->answer = dir.filePath(QStringLiteral("arc.jpg"));
+    exportDialog->boxMm = 150;
+    ASSERT_TRUE(controller->saveGraphicfile());
+    const QImage image(exportDialog->answer);
+    ASSERT_FALSE(image.isNull());
+    // A quarter arc of 4 mm, 47 pixels: as far across as up, with nothing
+    // drawn at the vertex (bottom left) nor beyond the arc (top right).
+    const double radius = 4 * 300 / 25.4;
+    const QRect ink = inkOf(image);
+    EXPECT_GE(ink.width(), radius - 1);
+    EXPECT_LE(ink.width(), radius + 4);
+    EXPECT_NEAR(ink.height(), ink.width(), 1);
+    EXPECT_GT(qGray(image.pixel(ink.left() + 4, ink.bottom() - 4)), 200);
+    EXPECT_GT(qGray(image.pixel(ink.right() - 4, ink.top() + 4)), 200);
+    // Along the bisector from the vertex, the arc is met at its radius.
+    int met = -1;
+    for (int d = 0; d < 2 * radius && met < 0; ++d)
+        if (qGray(image.pixel(ink.left() + 1 + d, ink.bottom() - 1 - d)) < 128)
+            met = d;
+    EXPECT_NEAR(met * std::sqrt(2.0), radius, 3);
+}
+
 } // namespace
 } // namespace zarno::test
