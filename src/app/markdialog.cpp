@@ -1,5 +1,6 @@
 #include "app/markdialog.h"
 
+#include "app/previewbox.h"
 #include "marks/shapemark.h"
 
 #include <QCheckBox>
@@ -75,7 +76,8 @@ void TfrmMark::load(TFiguretype kind, const TMarkSettings &settings)
     fCount->setValue(settings.count);
     fSizeLabel->setText(sizeCaption(kind));
     fSize->setValue(settings.sizeMm);
-    fOtherSide->setVisible(kind == TFiguretype::FIG_angleMark);
+    fSided = kind == TFiguretype::FIG_angleMark;
+    fOtherSide->setVisible(fSided);
     fOtherSide->setChecked(settings.otherSide);
     adjustSize();
 }
@@ -85,8 +87,21 @@ TMarkSettings TfrmMark::settings() const
     TMarkSettings s;
     s.count = fCount->value();
     s.sizeMm = fSize->value();
-    s.otherSide = fOtherSide->isVisible() && fOtherSide->isChecked();
+    // Read once the dialog is closed, when no box is visible any more.
+    s.otherSide = fSided && fOtherSide->isChecked();
     return s;
+}
+
+void TfrmMark::showEvent(QShowEvent *event)
+{
+    restoreFormPosition(*this, QStringLiteral("markProperty"));
+    QDialog::showEvent(event);
+}
+
+void TfrmMark::hideEvent(QHideEvent *event)
+{
+    storeFormPosition(*this, QStringLiteral("markProperty"));
+    QDialog::hideEvent(event);
 }
 
 TMarkFacade::TMarkFacade(QWidget *owner)

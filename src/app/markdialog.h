@@ -26,12 +26,18 @@ public:
     QDoubleSpinBox *sizeBox() const { return fSize; }
     QCheckBox *otherSideBox() const { return fOtherSide; }
 
+protected:
+    // The dialog comes back where the user last put it.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     QLabel *fCountLabel;
     QSpinBox *fCount;
     QLabel *fSizeLabel;
     QDoubleSpinBox *fSize;
     QCheckBox *fOtherSide;
+    bool fSided = false;
 };
 
 class TMarkFacade : public TMarkDialogFacade
