@@ -312,6 +312,7 @@ FONT = {
     "1": [".#", "##", ".#", ".#", ".#"],
     "2": ["##.", "..#", ".#.", "#..", "###"],
     "3": ["##.", "..#", ".#.", "..#", "##."],
+    "4": ["#.#", "#.#", "###", "..#", "..#"],
     "5": ["###", "#..", "##.", "..#", "##."],
     " ": ["."],
 }
@@ -720,6 +721,18 @@ def t_equalLengthMark(c):
     c.dot(*b)
 
 
+def t_angleMark2measure(c):
+    # an angle with its arc and the measure beside it
+    vx, vy, a1 = 1.5, 14, 45
+    c.arc(vx, vy, 5.0, 0, a1, "given", px=1 if not c.big else 1.5)
+    w = 1 if not c.big else 1.5
+    c.line(vx, vy, vx + 14, vy, "given", px=w)
+    c.line(vx, vy, vx + 9.5 * math.cos(math.radians(a1)), vy - 9.5 * math.sin(math.radians(a1)),
+           "given", px=w)
+    c.text("45", 7.5, 7, "strong")
+    c.circle(14.6, 6.8, 0.9, "strong", px=1)
+
+
 def t_parallelMark(c):
     # two parallel lines, each with a chevron pointing the same way
     w = 1 if not c.big else 1.5
@@ -766,6 +779,7 @@ TOOLS = [
     ("rightAngleMark", t_rightAngleMark),
     ("equalLengthMark", t_equalLengthMark),
     ("parallelMark", t_parallelMark),
+    ("angleMark2measure", t_angleMark2measure),
 ]
 
 

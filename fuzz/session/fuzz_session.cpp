@@ -167,6 +167,7 @@ Environment &environment()
         TZahyoujikuDialogFacade::install(std::make_unique<FuzzAxesDialog>());
         TValueDialogFacade::install(std::make_unique<FuzzValueDialog>());
         TMarkDialogFacade::install(std::make_unique<FuzzMarkDialog>());
+        TAngleMeasureDialogFacade::install(std::make_unique<FuzzAngleMeasureDialog>());
         TFileDialogs::install(std::make_unique<FuzzFileDialogs>(e->folder));
         TSaveGraphicfileDialog::install(std::make_unique<FuzzSaveImageDialog>(e->folder));
         return e;

@@ -15,6 +15,7 @@
 #include "labels/zahyoujiku.h"
 #include "labels/zahyouproperty.h"
 #include "marks/markdialog.h"
+#include "marks/markmeasure.h"
 #include "marks/shapemark.h"
 #include "model/dialogfacades.h"
 #include "model/zahyou.h"
@@ -353,6 +354,21 @@ public:
             + in.below(int((TMarkGeometry::kMaxSizeMm - TMarkGeometry::kMinSizeMm) * 10) + 1);
         settings.sizeMm = tenths / 10.0;
         settings.otherSide = kind == TFiguretype::FIG_angleMark && in.chance(2);
+        return !in.chance(3);
+    }
+};
+
+// The measure dialog: one of its three ways of writing, digits in its range.
+class FuzzAngleMeasureDialog : public TAngleMeasureDialogFacade
+{
+public:
+    bool editMeasure(TAngleMeasure &measure) override
+    {
+        ByteSource &in = input();
+        static const TZahyouScaletype kinds[] = { TZahyouScaletype::zstDegree,
+            TZahyouScaletype::zstDouble, TZahyouScaletype::zstDoublePi };
+        measure.scaletype = kinds[in.below(3)];
+        measure.digits = in.below(TAngleMeasure::kMaxDigits + 1);
         return !in.chance(3);
     }
 };

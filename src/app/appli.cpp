@@ -184,6 +184,7 @@ TAppli::TAppli(TfrmMain &window)
     TZahyouPropertyDialogFacade::install(std::make_unique<TZahyouPropertyFacade>(&window));
     TValueDialogFacade::install(std::make_unique<TValueLabelFacade>(&window));
     TMarkDialogFacade::install(std::make_unique<TMarkFacade>(&window));
+    TAngleMeasureDialogFacade::install(std::make_unique<TAngleMeasureFacade>(&window));
 
     fTools->readSettings();
     readFolders(fController->loadSave());
@@ -238,6 +239,7 @@ TAppli::~TAppli()
     TZahyouPropertyDialogFacade::install(nullptr);
     TValueDialogFacade::install(nullptr);
     TMarkDialogFacade::install(nullptr);
+    TAngleMeasureDialogFacade::install(nullptr);
     TParents2Children::setGuidanceNameCreator(nullptr);
     TTeXResolution::install(nullptr);
     fGuidance.reset();

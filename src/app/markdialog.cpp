@@ -7,7 +7,9 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -102,6 +104,81 @@ void TfrmMark::hideEvent(QHideEvent *event)
 {
     storeFormPosition(*this, QStringLiteral("markProperty"));
     QDialog::hideEvent(event);
+}
+
+TfrmAngleMeasure::TfrmAngleMeasure(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("角の大きさの表示設定"));
+    setObjectName(QStringLiteral("frmAngleMeasure"));
+    auto *layout = new QVBoxLayout(this);
+    auto *unit = new QGroupBox(QStringLiteral(" 表し方 "), this);
+    auto *unitLayout = new QVBoxLayout(unit);
+    fDegree = new QRadioButton(QStringLiteral("度 (60°)(&D)"), unit);
+    fRadian = new QRadioButton(QStringLiteral("弧度法 (1.05)(&R)"), unit);
+    fPi = new QRadioButton(QStringLiteral("πの倍数 (0.33π)(&P)"), unit);
+    unitLayout->addWidget(fDegree);
+    unitLayout->addWidget(fRadian);
+    unitLayout->addWidget(fPi);
+    layout->addWidget(unit);
+    auto *form = new QFormLayout;
+    fDigits = new QSpinBox(this);
+    fDigits->setRange(0, TAngleMeasure::kMaxDigits);
+    auto *digitsLabel = new QLabel(QStringLiteral("小数点以下の桁数(&N):"), this);
+    digitsLabel->setBuddy(fDigits);
+    form->addRow(digitsLabel, fDigits);
+    layout->addLayout(form);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void TfrmAngleMeasure::load(const TAngleMeasure &measure)
+{
+    switch (measure.scaletype) {
+    case TZahyouScaletype::zstDouble: fRadian->setChecked(true); break;
+    case TZahyouScaletype::zstDoublePi: fPi->setChecked(true); break;
+    default: fDegree->setChecked(true); break;
+    }
+    fDigits->setValue(measure.digits);
+}
+
+TAngleMeasure TfrmAngleMeasure::measure() const
+{
+    TAngleMeasure m;
+    m.scaletype = fRadian->isChecked() ? TZahyouScaletype::zstDouble
+        : fPi->isChecked()             ? TZahyouScaletype::zstDoublePi
+                                       : TZahyouScaletype::zstDegree;
+    m.digits = fDigits->value();
+    return m;
+}
+
+void TfrmAngleMeasure::showEvent(QShowEvent *event)
+{
+    restoreFormPosition(*this, QStringLiteral("angleMeasureProperty"));
+    QDialog::showEvent(event);
+}
+
+void TfrmAngleMeasure::hideEvent(QHideEvent *event)
+{
+    storeFormPosition(*this, QStringLiteral("angleMeasureProperty"));
+    QDialog::hideEvent(event);
+}
+
+TAngleMeasureFacade::TAngleMeasureFacade(QWidget *owner)
+    : fForm(new TfrmAngleMeasure(owner))
+{ }
+
+bool TAngleMeasureFacade::editMeasure(TAngleMeasure &measure)
+{
+    fForm->load(measure);
+    if (fForm->exec() != QDialog::Accepted)
+        return false;
+    measure = fForm->measure();
+    return true;
 }
 
 TMarkFacade::TMarkFacade(QWidget *owner)

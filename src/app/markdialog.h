@@ -1,12 +1,14 @@
 #pragma once
 
 #include "marks/markdialog.h"
+#include "marks/markmeasure.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
+class QRadioButton;
 class QSpinBox;
 
 namespace zarno {
@@ -38,6 +40,44 @@ private:
     QDoubleSpinBox *fSize;
     QCheckBox *fOtherSide;
     bool fSided = false;
+};
+
+// How an angle mark's measure is written: degrees, radians or a multiple of
+// π, and the digits after the point.
+class TfrmAngleMeasure : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmAngleMeasure(QWidget *parent = nullptr);
+
+    void load(const TAngleMeasure &measure);
+    TAngleMeasure measure() const;
+
+    QRadioButton *degreeRadio() const { return fDegree; }
+    QRadioButton *radianRadio() const { return fRadian; }
+    QRadioButton *piRadio() const { return fPi; }
+    QSpinBox *digitsBox() const { return fDigits; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QRadioButton *fDegree;
+    QRadioButton *fRadian;
+    QRadioButton *fPi;
+    QSpinBox *fDigits;
+};
+
+class TAngleMeasureFacade : public TAngleMeasureDialogFacade
+{
+public:
+    explicit TAngleMeasureFacade(QWidget *owner);
+    bool editMeasure(TAngleMeasure &measure) override;
+    TfrmAngleMeasure &form() { return *fForm; }
+
+private:
+    TfrmAngleMeasure *fForm;
 };
 
 class TMarkFacade : public TMarkDialogFacade

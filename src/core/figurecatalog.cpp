@@ -73,6 +73,7 @@ constexpr std::array<Row, TFigureInfo::kRowCount> kRows = {{
     {F::FIG_rightAngleMark, "rightAngleMark", "P1,P2,P3のP2における直角の印", true, true, "K", "2", "記号"},
     {F::FIG_equalLengthMark, "equalLengthMark", "L1の等長の印", true, true, "K", "3", "記号"},
     {F::FIG_parallelMark, "parallelMark", "L1の平行の印", true, true, "K", "4", "記号"},
+    {F::FIG_angleMark2measure, "angleMark2measure", "K1の角の大きさ", true, true, "K", "5", "記号"},
 }};
 // clang-format on
 
@@ -127,7 +128,7 @@ QString TFigureInfo::toolbarText(const QString &guidanceTemplate)
 {
     return TCommonProcs::replaceInOrder(guidanceTemplate,
         { { "P", "点" }, { "CL", "曲線" }, { "L", "線" }, { "C", "円" }, { "E", "楕円" },
-            { "F", "関数" }, { "A", "矢印" }, { "SH", "形" } });
+            { "F", "関数" }, { "A", "矢印" }, { "SH", "形" }, { "K", "記号" } });
 }
 
 const QStringList &TFigureInfo::menuGroups()

@@ -16,7 +16,7 @@ ZARNO_ENUM(TFiguretype, FIG_null, FIG_genten, FIG_zahyoujiku, FIG_printArea, FIG
     FIG_functionY, FIG_seishiki, FIG_tracer, FIG_setten, FIG_dot2zahyou, FIG_shapeVariable2value,
     FIG_shapeVariable2function, FIG_seishiki2kyokuchiDots, FIG_dot2zahyouGroup, FIG_square,
     FIG_polygon, FIG_koutenLineLine, FIG_koutenLineCircle, FIG_koutenCircleCircle, FIG_angleMark,
-    FIG_rightAngleMark, FIG_equalLengthMark, FIG_parallelMark)
+    FIG_rightAngleMark, FIG_equalLengthMark, FIG_parallelMark, FIG_angleMark2measure)
 
 // The intersection points (kouten) came after the first release's figure
 // types, and the marks (angle, right angle, equal length, parallel) after
@@ -43,7 +43,7 @@ struct TFigureActionInfo
 class TFigureInfo
 {
 public:
-    static constexpr int kRowCount = 48;
+    static constexpr int kRowCount = 49;
     // The rows of the first release; the intersection points and the marks
     // follow them.
     static constexpr int kFirstReleaseRowCount = 41;

@@ -3,6 +3,7 @@
 #include "base/fileio.h"
 #include "core/safeformat.h"
 #include "marks/markdialog.h"
+#include "marks/markmeasure.h"
 #include "model/geometry/mathcyokusen.h"
 #include "model/geometry/segmentclip.h"
 #include "model/shapedot.h"
@@ -128,6 +129,24 @@ std::optional<TMarkDrawing> TShapeMark::paperDrawing(const TModelPoint &modelPer
         return TMarkGeometry::parallel(a, b, fSettings.count, fSettings.sizeMm);
     default: return std::nullopt;
     }
+}
+
+std::optional<TShapeMark::MeasurePlace> TShapeMark::measurePlace(
+    const TModelPoint &modelPerMm) const
+{
+    if (fKind != TFiguretype::FIG_angleMark || !paperDrawing(modelPerMm))
+        return std::nullopt;
+    const TModelPoint p1 = toPaper(fPlaces[0], modelPerMm);
+    const TModelPoint v = toPaper(fPlaces[1], modelPerMm);
+    const TModelPoint p3 = toPaper(fPlaces[2], modelPerMm);
+    const double sweep = TMarkGeometry::angleSweep(p1, v, p3, fSettings.otherSide);
+    const double middle = std::atan2(p1.y - v.y, p1.x - v.x) + sweep / 2;
+    const TModelPoint bisector { std::cos(middle), std::sin(middle) };
+    const double reach
+        = fSettings.sizeMm + (fSettings.count - 1) * TMarkGeometry::kArcGapMm + kMeasureGapMm;
+    const TModelPoint at { (v.x + reach * bisector.x) * modelPerMm.x,
+        (v.y + reach * bisector.y) * modelPerMm.y };
+    return MeasurePlace { at, bisector, std::abs(sweep) };
 }
 
 bool TShapeMark::fills() const
@@ -324,6 +343,7 @@ void registerMarkRelationClasses(TShapeFactory &factory)
     factory.registerClass(
         std::make_unique<TParentLine2MarkClass>(TFiguretype::FIG_equalLengthMark));
     factory.registerClass(std::make_unique<TParentLine2MarkClass>(TFiguretype::FIG_parallelMark));
+    factory.registerClass(std::make_unique<TParentMark2measureClass>());
 }
 
 } // namespace zarno

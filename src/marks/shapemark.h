@@ -59,6 +59,17 @@ public:
     // units are modelPerMm long there; nothing while the mark has no shape
     // (an arm of the angle of length 0).
     std::optional<TMarkDrawing> paperDrawing(const TModelPoint &modelPerMm) const;
+    // Where an angle mark's measure goes: on the bisector of the marked
+    // angle, kMeasureGapMm outside the outermost arc, in model units; the
+    // bisector's direction on the paper; and the angle in radians (0 to 2π).
+    struct MeasurePlace
+    {
+        TModelPoint anchor;
+        TModelPoint bisector;
+        double radians = 0;
+    };
+    static constexpr double kMeasureGapMm = 1;
+    std::optional<MeasurePlace> measurePlace(const TModelPoint &modelPerMm) const;
     // How long a millimetre on the paper is in model units, for a surface
     // with these model units per pixel at the resolution drawn at.
     static TModelPoint modelPerMm(const TModelPoint &modelPerPixel);

@@ -65,7 +65,7 @@ QString TGuidanceNameCreator::figureTypeName(TFiguretype figureType) const
 {
     return TCommonProcs::replaceInOrder(templateOf(figureType),
         { { "P", "点" }, { "SR", "線" }, { "SH", "形" }, { "L", "直線" }, { "C", "円" },
-            { "E", "楕円" }, { "F", "関数のグラフ" }, { "A", "矢印" } });
+            { "E", "楕円" }, { "F", "関数のグラフ" }, { "A", "矢印" }, { "K", "記号" } });
 }
 
 } // namespace zarno

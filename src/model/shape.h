@@ -36,6 +36,7 @@ enum class TPropertyType : quint16 {
     DotZahyouLabel = 7,
     ShapeVariableValue = 8,
     Mark = 9,
+    AngleMeasure = 10,
 };
 
 // The interface every drawn object of a figure offers.

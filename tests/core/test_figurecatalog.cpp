@@ -25,14 +25,14 @@ TEST(FigureCatalog, IteratorWalksAllRowsInOrder)
                 << info.id.toStdString();
         }
     }
-    EXPECT_EQ(rows, TFigureInfo::kFirstReleaseRowCount + 3 + 4);
+    EXPECT_EQ(rows, TFigureInfo::kFirstReleaseRowCount + 3 + 5);
     EXPECT_EQ(TFigureInfo::kFirstReleaseRowCount, 41);
     EXPECT_EQ(tools, 28);
     EXPECT_EQ(visibleTools, 25);
     EXPECT_EQ(order.first(), TFiguretype::FIG_null);
     EXPECT_EQ(order[10], TFiguretype::FIG_shapeVariable2dot);
     EXPECT_EQ(order[40], TFiguretype::FIG_polygon);
-    EXPECT_EQ(enumCount<TFiguretype>(), 43u + 3u + 4u);
+    EXPECT_EQ(enumCount<TFiguretype>(), 43u + 3u + 5u);
 }
 
 // The intersection points came later: new figure types after every older
@@ -80,6 +80,7 @@ TEST(FigureCatalog, MarksFollowTheIntersectionPointsInTheirOwnGroup)
             "2" },
         { TFiguretype::FIG_equalLengthMark, "equalLengthMark", "線1の等長の印", "3" },
         { TFiguretype::FIG_parallelMark, "parallelMark", "線1の平行の印", "4" },
+        { TFiguretype::FIG_angleMark2measure, "angleMark2measure", "記号1の角の大きさ", "5" },
     };
     for (const Case &c : cases) {
         const TFigureActionInfo *row = TFigureInfo::find(c.type);

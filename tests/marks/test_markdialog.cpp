@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -56,6 +57,26 @@ TEST(MarkDialog, EachKindShowsWhatItHasAndOkGivesItBack)
     });
     EXPECT_FALSE(facade.editMark(TFiguretype::FIG_angleMark, settings));
     EXPECT_EQ(settings, TMarkSettings::initialFor(TFiguretype::FIG_angleMark));
+}
+
+TEST(MarkDialog, TheMeasureDialogGivesBackEachWayOfWriting)
+{
+    TAngleMeasureFacade facade(nullptr);
+    TfrmAngleMeasure &form = facade.form();
+    using Z = TZahyouScaletype;
+    for (const Z kind : { Z::zstDegree, Z::zstDouble, Z::zstDoublePi }) {
+        TAngleMeasure measure { kind, 2 };
+        QTimer::singleShot(0, &form, [&] {
+            // Shown as it is; the digits raised to their limit.
+            EXPECT_EQ(form.degreeRadio()->isChecked(), kind == Z::zstDegree);
+            EXPECT_EQ(form.radianRadio()->isChecked(), kind == Z::zstDouble);
+            EXPECT_EQ(form.piRadio()->isChecked(), kind == Z::zstDoublePi);
+            form.digitsBox()->setValue(99);
+            form.accept();
+        });
+        ASSERT_TRUE(facade.editMeasure(measure));
+        EXPECT_EQ(measure, (TAngleMeasure { kind, TAngleMeasure::kMaxDigits }));
+    }
 }
 
 TEST(MarkDialog, AMarkKeepsItsSettingsWithinTheirRange)

@@ -1,6 +1,9 @@
 // The worksheet marks: their geometry on the paper, their size in pixels at
 // the resolution drawn at, and their place in a saved document.
+#include "labels/shapewriting.h"
+#include "labels/writing.h"
 #include "marks/markgeometry.h"
+#include "marks/markmeasure.h"
 #include "marks/shapemark.h"
 #include "model/field.h"
 #include "model/modelclasses.h"
@@ -321,6 +324,80 @@ TEST_F(MarkShapeTest, EveryMarkKindSavesLoadsAndSavesToTheSameBytes)
     }
 }
 
+TEST(AngleMeasure, IsWrittenInDegreesRadiansOrMultiplesOfPi)
+{
+    using Z = TZahyouScaletype;
+    struct Case
+    {
+        Z scaletype;
+        int digits;
+        double degrees;
+        const char *text;
+    } cases[] = {
+        { Z::zstDegree, 0, 60, "60^{\\circ}" },
+        { Z::zstDegree, 1, 59.96, "60.0^{\\circ}" },
+        { Z::zstDegree, 2, 245.5, "245.50^{\\circ}" },
+        { Z::zstDouble, 2, 60, "1.05" },
+        { Z::zstDoublePi, 2, 60, "0.33\\pi" },
+        { Z::zstDoublePi, 0, 180, "1\\pi" },
+    };
+    for (const Case &c : cases) {
+        const TAngleMeasure m { c.scaletype, c.digits };
+        EXPECT_EQ(m.text(c.degrees * kPi / 180), QString::fromUtf8(c.text)) << c.text;
+    }
+}
+
+TEST_F(MarkShapeTest, TheMeasureHangsOnTheBisectorOutsideTheArcsAndSavesWithTheDocument)
+{
+    auto doc = std::make_unique<TZarnofile>(std::make_unique<TField>());
+    TField &f = doc->field();
+    TShapeDot *v = point(f, 0, 0), *a = point(f, 3, 0), *b = point(f, 1.5, 1.5 * std::sqrt(3.0));
+    auto *mark = static_cast<TShapeMark *>(build(f, TFiguretype::FIG_angleMark, { a, v, b }));
+    mark->setSettings({ 2, 4, false });
+    auto *label
+        = dynamic_cast<TShapeWriting *>(build(f, TFiguretype::FIG_angleMark2measure, { mark }));
+    ASSERT_TRUE(label);
+    recompute(f, nullptr);
+    EXPECT_EQ(label->writing().text(), QStringLiteral("60^{\\circ}"));
+    // 4 mm, one more arc 0.6 mm out, and the gap: on the bisector at 30°.
+    const TModelPoint perMm { 0.05, 0.05 };
+    const double reach = (4 + 0.6 + TShapeMark::kMeasureGapMm) * perMm.x;
+    EXPECT_NEAR(label->anchor().x, reach * std::cos(kPi / 6), 1e-12);
+    EXPECT_NEAR(label->anchor().y, reach * std::sin(kPi / 6), 1e-12);
+    EXPECT_EQ(label->writing().getDirection(), T_Direction::dirNE);
+    // The other side: 300° marked, the label below the vertex's left.
+    mark->setSettings({ 1, 3, true });
+    recompute(f, nullptr);
+    EXPECT_EQ(label->writing().text(), QStringLiteral("300^{\\circ}"));
+    EXPECT_EQ(label->writing().getDirection(), T_Direction::dirSW);
+    static_cast<TParentMark2measure *>(label->relation())->measure()
+        = { TZahyouScaletype::zstDoublePi, 2 };
+    recompute(f, nullptr);
+    EXPECT_EQ(label->writing().text(), QStringLiteral("1.67\\pi"));
+
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.znt"));
+    TDocumentWriter::write(*doc, first);
+    auto loaded = TFileReader(first, factory).read();
+    const QString second = dir.filePath(QStringLiteral("second.znt"));
+    TDocumentWriter::write(*loaded, second);
+    QFile one(first), two(second);
+    ASSERT_TRUE(one.open(QIODevice::ReadOnly) && two.open(QIODevice::ReadOnly));
+    EXPECT_EQ(one.readAll(), two.readAll());
+    auto *back = dynamic_cast<TShapeWriting *>(loaded->field().last());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(static_cast<TParentMark2measure *>(back->relation())->measure(),
+        (TAngleMeasure { TZahyouScaletype::zstDoublePi, 2 }));
+
+    // Hidden with its mark when an arm has no length, back when it has.
+    a->setInitialXY({ 0, 0 });
+    recompute(f, nullptr);
+    EXPECT_FALSE(label->isDrawable());
+    a->setInitialXY({ 3, 0 });
+    recompute(f, nullptr);
+    EXPECT_TRUE(label->isDrawable());
+}
+
 TEST_F(MarkShapeTest, MarksAreBuiltOnlyFromTheirParents)
 {
     TField f;
@@ -337,6 +414,15 @@ TEST_F(MarkShapeTest, MarksAreBuiltOnlyFromTheirParents)
     // A whole line has no midpoint to tick, but it has a direction to mark.
     EXPECT_FALSE(factory.figureTypesFor(lines).contains(TFiguretype::FIG_equalLengthMark));
     EXPECT_TRUE(factory.figureTypesFor(lines).contains(TFiguretype::FIG_parallelMark));
+    // Only an angle mark has a measure.
+    auto *angle = build(f, TFiguretype::FIG_angleMark, { a, b, c });
+    auto *right = build(f, TFiguretype::FIG_rightAngleMark, { a, b, c });
+    for (auto [mark, offered] : { std::pair { angle, true }, std::pair { right, false } }) {
+        TShapeList one;
+        one.add(mark);
+        EXPECT_EQ(
+            factory.figureTypesFor(one).contains(TFiguretype::FIG_angleMark2measure), offered);
+    }
 }
 
 } // namespace

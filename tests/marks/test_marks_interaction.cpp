@@ -2,10 +2,15 @@
 // undone, following a dragged point and exported at 300 dpi.
 #include "app/logic/commands.h"
 #include "interaction_fixture.h"
+#include "labels/shapewriting.h"
+#include "labels/writing.h"
 #include "marks/markdialog.h"
+#include "marks/markmeasure.h"
 #include "marks/shapemark.h"
+#include "platform/qtfontcatalog.h"
 #include "render/graphicfilefacade.h"
 #include "render/printarea.h"
+#include "typeset/typesetting.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -50,6 +55,8 @@ protected:
     MarkInteractionTest()
         : InteractionTest(true)
     {
+        // Measures are typeset labels.
+        initializeTypesetting(TQtFontCatalog::instance());
         registerMarkRelationClasses(factory);
         auto d = std::make_unique<ScriptedMarkDialog>();
         dialog = d.get();
@@ -114,6 +121,57 @@ TEST_F(MarkInteractionTest, ADragOnAMarkMovesNothing)
     EXPECT_EQ(selection().count(), 1);
     EXPECT_TRUE(dynamic_cast<TShapeMark *>(selection().first()));
     EXPECT_EQ((QList<TModelPoint> { a->getXY(), v->getXY(), b->getXY() }), before);
+}
+
+class ScriptedMeasureDialog : public TAngleMeasureDialogFacade
+{
+public:
+    bool editMeasure(TAngleMeasure &measure) override
+    {
+        if (!answer)
+            return false;
+        measure = *answer;
+        return true;
+    }
+    std::optional<TAngleMeasure> answer;
+};
+
+TEST_F(MarkInteractionTest, TheMeasureIsALabelThatDragsAndIsSetInItsDialog)
+{
+    auto d = std::make_unique<ScriptedMeasureDialog>();
+    ScriptedMeasureDialog *measureDialog = d.get();
+    TAngleMeasureDialogFacade::install(std::move(d));
+    TShapeDot *a = clickPoint(2, 0);
+    TShapeDot *v = clickPoint(0, 0, true);
+    TShapeDot *b = clickPoint(0, 2, true);
+    TShape *mark = construct(TFiguretype::FIG_angleMark);
+    model.clearSelection();
+    controller->addToSelection(mark);
+    EXPECT_TRUE(window.enabledTools.contains(TFiguretype::FIG_angleMark2measure));
+    auto *label = dynamic_cast<TShapeWriting *>(construct(TFiguretype::FIG_angleMark2measure));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->writing().text(), QStringLiteral("90^{\\circ}"));
+
+    // Dragged like every label: the offset moves, nothing it hangs on does.
+    const QList<TModelPoint> points { a->getXY(), v->getXY(), b->getXY() };
+    const TModelPoint anchor = label->anchor();
+    model.clearSelection();
+    controller->addToSelection(label);
+    drag(anchor.x + 0.1, anchor.y + 0.1, anchor.x + 0.6, anchor.y + 0.1);
+    EXPECT_GT(label->writing().getOffsetMmXy().x, 5);
+    EXPECT_EQ((QList<TModelPoint> { a->getXY(), v->getXY(), b->getXY() }), points);
+
+    // Its dialog, and undo.
+    model.clearSelection();
+    controller->addToSelection(label);
+    measureDialog->answer = TAngleMeasure { TZahyouScaletype::zstDoublePi, 1 };
+    controller->executeAction(TCommandId::cmdFigureProperty, true);
+    EXPECT_EQ(label->writing().text(), QStringLiteral("0.5\\pi"));
+    controller->undo();
+    auto *back = dynamic_cast<TShapeWriting *>(field().last());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->writing().text(), QStringLiteral("90^{\\circ}"));
+    TAngleMeasureDialogFacade::install(nullptr);
 }
 
 // The ink of the marks in an exported image: its extent from the vertex.

@@ -456,6 +456,19 @@ void buildAll(Builder &b)
     }
     {
         b.start(false);
+        TShapeDot *o = b.point(-1.4, -0.8), *a = b.point(1.8, -0.8), *c = b.point(0.2, 1.2);
+        side(o, a);
+        side(o, c);
+        b.name(o, QStringLiteral("O"));
+        b.name(a, QStringLiteral("A"));
+        b.name(c, QStringLiteral("B"));
+        const QList<TShape *> mark = b.make(F::FIG_angleMark, { a, o, c });
+        setMark(mark, 1, 4);
+        b.mark(b.make(F::FIG_angleMark2measure, mark));
+        b.save(QStringLiteral("tool-angleMark2measure"), { -2.2, 1.5, 2.2, -1.5 });
+    }
+    {
+        b.start(false);
         TShapeDot *o = b.point(-1, -0.9), *a = b.point(1.6, -0.9), *c = b.point(-1, 1.2);
         side(o, a);
         side(o, c);
