@@ -58,10 +58,10 @@ def seeds():
     for k in (7, 8):
         yield f"mark-{k}", (t + op("construct", k) + op("property", 2, 40, 1, 0)
                             + op("drag", 3, 4, 6, 0, 0) + op("undo") + op("redo"))
-    # A new angle mark stays selected: its measure, set in its dialog.
-    for k in (0, 1, 2):
-        yield f"mark-measure-{k}", (t + op("construct", 7) + op("construct", k)
-                                    + op("property", 1, 2, 0, 0) + op("undo") + op("redo"))
+    # A new angle mark stays selected, and its measure is all it offers:
+    # made, set in its dialog, undone and redone.
+    yield "mark-measure", (t + op("construct", 7) + op("construct", 0)
+                           + op("property", 1, 2, 0, 0) + op("undo") + op("redo"))
     for k in (2, 3):
         yield f"mark-segment-{k}", (op("point", cell(1, 1), 15) + op("point", cell(6, 2), 0)
                                     + op("construct", 2) + op("construct", k)
