@@ -510,6 +510,55 @@ void buildAll(Builder &b)
         setMark(b.make(F::FIG_parallelMark, { bc }), 2, 2);
         b.save(QStringLiteral("tool-parallelMark"), { -2.2, 1.5, 2.2, -1.5 });
     }
+    // A worksheet: a triangle with its three angles marked (one twice, one
+    // with its measure), its altitude with the right angle at its foot, two
+    // sides ticked equal, and a parallelogram with its parallel sides
+    // marked; then a vertex dragged.
+    for (const bool dragged : { false, true }) {
+        b.start(false);
+        TShapeDot *a = b.point(-2.6, -1), *p = b.point(0.2, -1), *c = b.point(-1.2, 1.2);
+        TShape *ab = side(a, p);
+        side(p, c);
+        TShape *ca = side(c, a);
+        b.name(a, QStringLiteral("A"));
+        b.name(p, QStringLiteral("B"));
+        b.name(c, QStringLiteral("C"));
+        const QList<TShape *> atA = b.make(F::FIG_angleMark, { p, a, c });
+        setMark(atA, 1, 4);
+        b.mark(b.make(F::FIG_angleMark2measure, atA));
+        setMark(b.make(F::FIG_angleMark, { c, p, a }), 2, 3);
+        setMark(b.make(F::FIG_angleMark, { a, c, p }), 1, 3);
+        // The altitude from C: the perpendicular hidden, its foot H joined to C.
+        TShape *perpendicular = b.make(F::FIG_line_1tenSuicyoku, { c, ab }).value(0);
+        TShape *foot = b.make(F::FIG_koutenLineLine, { perpendicular, ab }).value(0);
+        if (perpendicular && foot) {
+            perpendicular->setViewOnOff(TViewOnOff::voOff);
+            b.name(foot, QStringLiteral("H"));
+            side(c, foot);
+            setMark(b.make(F::FIG_rightAngleMark, { c, foot, p }), 1, 2.5);
+        }
+        setMark(b.make(F::FIG_equalLengthMark, { ab }), 1, 2);
+        setMark(b.make(F::FIG_equalLengthMark, { ca }), 1, 2);
+        TShapeDot *d = b.point(0.9, -1), *e = b.point(3.1, -1), *g = b.point(3.7, 0.8),
+                  *h = b.point(1.5, 0.8);
+        TShape *de = side(d, e);
+        TShape *eg = side(e, g);
+        TShape *hg = side(h, g);
+        TShape *dh = side(d, h);
+        setMark(b.make(F::FIG_parallelMark, { de }), 1, 2);
+        setMark(b.make(F::FIG_parallelMark, { hg }), 1, 2);
+        setMark(b.make(F::FIG_parallelMark, { dh }), 2, 2);
+        setMark(b.make(F::FIG_parallelMark, { eg }), 2, 2);
+        if (dragged) {
+            QList<TModelPoint> path;
+            for (int i = 0; i <= 10; ++i)
+                path << TModelPoint { -1.2 + 0.05 * i, 1.2 - 0.03 * i };
+            b.drag(path);
+        }
+        b.save(
+            dragged ? QStringLiteral("marks-worksheet-dragged") : QStringLiteral("marks-worksheet"),
+            { -3, 1.6, 4, -1.6 });
+    }
     // Painting: the part of the disc below the line that holds P1.
     {
         b.start(false);
