@@ -12,6 +12,7 @@
 #include "labels/labeldialogs.h"
 #include "labels/shapevariable2value.h"
 #include "labels/writing.h"
+#include "labels/writinginfo.h"
 #include "labels/zahyoujiku.h"
 #include "labels/zahyouproperty.h"
 #include "marks/markdialog.h"
@@ -362,9 +363,11 @@ public:
 class FuzzAngleMeasureDialog : public TAngleMeasureDialogFacade
 {
 public:
-    bool editMeasure(TAngleMeasure &measure) override
+    bool editMeasure(TAngleMeasure &measure, int &pt) override
     {
         ByteSource &in = input();
+        if (in.chance(4))
+            pt = TWritingInfo::kMinPt + in.below(TWritingInfo::kMaxPt);
         static const TZahyouScaletype kinds[] = { TZahyouScaletype::zstDegree,
             TZahyouScaletype::zstDouble, TZahyouScaletype::zstDoublePi };
         measure.scaletype = kinds[in.below(3)];

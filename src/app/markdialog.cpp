@@ -1,6 +1,7 @@
 #include "app/markdialog.h"
 
 #include "app/previewbox.h"
+#include "labels/writinginfo.h"
 #include "marks/shapemark.h"
 
 #include <QCheckBox>
@@ -127,6 +128,11 @@ TfrmAngleMeasure::TfrmAngleMeasure(QWidget *parent)
     auto *digitsLabel = new QLabel(QStringLiteral("小数点以下の桁数(&N):"), this);
     digitsLabel->setBuddy(fDigits);
     form->addRow(digitsLabel, fDigits);
+    fPt = new QSpinBox(this);
+    fPt->setRange(TWritingInfo::kMinPt, TWritingInfo::kMaxPt);
+    auto *ptLabel = new QLabel(QStringLiteral("文字の大きさ [pt](&S):"), this);
+    ptLabel->setBuddy(fPt);
+    form->addRow(ptLabel, fPt);
     layout->addLayout(form);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -136,8 +142,9 @@ TfrmAngleMeasure::TfrmAngleMeasure(QWidget *parent)
     layout->addWidget(buttons);
 }
 
-void TfrmAngleMeasure::load(const TAngleMeasure &measure)
+void TfrmAngleMeasure::load(const TAngleMeasure &measure, int pt)
 {
+    fPt->setValue(pt);
     switch (measure.scaletype) {
     case TZahyouScaletype::zstDouble: fRadian->setChecked(true); break;
     case TZahyouScaletype::zstDoublePi: fPi->setChecked(true); break;
@@ -156,6 +163,11 @@ TAngleMeasure TfrmAngleMeasure::measure() const
     return m;
 }
 
+int TfrmAngleMeasure::pt() const
+{
+    return fPt->value();
+}
+
 void TfrmAngleMeasure::showEvent(QShowEvent *event)
 {
     restoreFormPosition(*this, QStringLiteral("angleMeasureProperty"));
@@ -172,12 +184,13 @@ TAngleMeasureFacade::TAngleMeasureFacade(QWidget *owner)
     : fForm(new TfrmAngleMeasure(owner))
 { }
 
-bool TAngleMeasureFacade::editMeasure(TAngleMeasure &measure)
+bool TAngleMeasureFacade::editMeasure(TAngleMeasure &measure, int &pt)
 {
-    fForm->load(measure);
+    fForm->load(measure, pt);
     if (fForm->exec() != QDialog::Accepted)
         return false;
     measure = fForm->measure();
+    pt = fForm->pt();
     return true;
 }
 

@@ -50,13 +50,15 @@ class TfrmAngleMeasure : public QDialog
 public:
     explicit TfrmAngleMeasure(QWidget *parent = nullptr);
 
-    void load(const TAngleMeasure &measure);
+    void load(const TAngleMeasure &measure, int pt);
     TAngleMeasure measure() const;
+    int pt() const;
 
     QRadioButton *degreeRadio() const { return fDegree; }
     QRadioButton *radianRadio() const { return fRadian; }
     QRadioButton *piRadio() const { return fPi; }
     QSpinBox *digitsBox() const { return fDigits; }
+    QSpinBox *ptBox() const { return fPt; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -67,13 +69,14 @@ private:
     QRadioButton *fRadian;
     QRadioButton *fPi;
     QSpinBox *fDigits;
+    QSpinBox *fPt;
 };
 
 class TAngleMeasureFacade : public TAngleMeasureDialogFacade
 {
 public:
     explicit TAngleMeasureFacade(QWidget *owner);
-    bool editMeasure(TAngleMeasure &measure) override;
+    bool editMeasure(TAngleMeasure &measure, int &pt) override;
     TfrmAngleMeasure &form() { return *fForm; }
 
 private:

@@ -56,14 +56,17 @@ std::unique_ptr<TAngleMeasureDialogFacade> TAngleMeasureDialogFacade::install(
     return dialog;
 }
 
-bool TAngleMeasureDialogFacade::edit(TAngleMeasure &measure)
+bool TAngleMeasureDialogFacade::edit(TAngleMeasure &measure, int &pt)
 {
     if (!measureDialog())
         return false;
     TAngleMeasure edited = measure;
-    if (!measureDialog()->editMeasure(edited))
+    int editedPt = pt;
+    if (!measureDialog()->editMeasure(edited, editedPt))
         return false;
+    edited.digits = std::clamp(edited.digits, 0, TAngleMeasure::kMaxDigits);
     measure = edited;
+    pt = std::clamp(editedPt, TWritingInfo::kMinPt, TWritingInfo::kMaxPt);
     return true;
 }
 
@@ -104,9 +107,12 @@ bool TParentMark2measure::calcChildren(TAbstractImageAdapter *surface)
 
 void TParentMark2measure::setupProperty()
 {
-    if (TAngleMeasureDialogFacade::edit(fMeasure)) {
+    TShapeWriting &shape = label();
+    int pt = shape.writing().pt();
+    if (TAngleMeasureDialogFacade::edit(fMeasure, pt)) {
+        shape.setTextAndPt(fMeasure.text(fRadians), pt);
         calcChildren(nullptr);
-        label().changed();
+        shape.changed();
     }
 }
 

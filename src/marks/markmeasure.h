@@ -24,18 +24,20 @@ struct TAngleMeasure
     QString text(double radians) const;
 };
 
-// The measure dialog as the label asks for it; without a registered
-// dialog every edit counts as cancelled.
+// The measure dialog as the label asks for it: the way of writing and the
+// label's size in points. Without a registered dialog every edit counts as
+// cancelled.
 class TAngleMeasureDialogFacade
 {
 public:
     virtual ~TAngleMeasureDialogFacade() = default;
-    virtual bool editMeasure(TAngleMeasure &measure) = 0;
+    virtual bool editMeasure(TAngleMeasure &measure, int &pt) = 0;
 
     static std::unique_ptr<TAngleMeasureDialogFacade> install(
         std::unique_ptr<TAngleMeasureDialogFacade> dialog);
-    // The measure changes only when the dialog confirms it.
-    static bool edit(TAngleMeasure &measure);
+    // Both change only when the dialog confirms them; the size stays within
+    // what a label can have.
+    static bool edit(TAngleMeasure &measure, int &pt);
 };
 
 // The measure of an angle mark (FIG_angleMark2measure): a label on the

@@ -66,7 +66,10 @@ TEST(MarkDialog, TheMeasureDialogGivesBackEachWayOfWriting)
     using Z = TZahyouScaletype;
     for (const Z kind : { Z::zstDegree, Z::zstDouble, Z::zstDoublePi }) {
         TAngleMeasure measure { kind, 2 };
+        int pt = 11;
         QTimer::singleShot(0, &form, [&] {
+            EXPECT_EQ(form.ptBox()->value(), 11);
+            form.ptBox()->setValue(24);
             // Shown as it is; the digits raised to their limit.
             EXPECT_EQ(form.degreeRadio()->isChecked(), kind == Z::zstDegree);
             EXPECT_EQ(form.radianRadio()->isChecked(), kind == Z::zstDouble);
@@ -74,8 +77,9 @@ TEST(MarkDialog, TheMeasureDialogGivesBackEachWayOfWriting)
             form.digitsBox()->setValue(99);
             form.accept();
         });
-        ASSERT_TRUE(facade.editMeasure(measure));
+        ASSERT_TRUE(facade.editMeasure(measure, pt));
         EXPECT_EQ(measure, (TAngleMeasure { kind, TAngleMeasure::kMaxDigits }));
+        EXPECT_EQ(pt, 24);
     }
 }
 

@@ -126,14 +126,16 @@ TEST_F(MarkInteractionTest, ADragOnAMarkMovesNothing)
 class ScriptedMeasureDialog : public TAngleMeasureDialogFacade
 {
 public:
-    bool editMeasure(TAngleMeasure &measure) override
+    bool editMeasure(TAngleMeasure &measure, int &pt) override
     {
         if (!answer)
             return false;
         measure = *answer;
+        pt = answerPt;
         return true;
     }
     std::optional<TAngleMeasure> answer;
+    int answerPt = 11;
 };
 
 TEST_F(MarkInteractionTest, TheMeasureIsALabelThatDragsAndIsSetInItsDialog)
@@ -165,8 +167,10 @@ TEST_F(MarkInteractionTest, TheMeasureIsALabelThatDragsAndIsSetInItsDialog)
     model.clearSelection();
     controller->addToSelection(label);
     measureDialog->answer = TAngleMeasure { TZahyouScaletype::zstDoublePi, 1 };
+    measureDialog->answerPt = 16;
     controller->executeAction(TCommandId::cmdFigureProperty, true);
     EXPECT_EQ(label->writing().text(), QStringLiteral("0.5\\pi"));
+    EXPECT_EQ(label->writing().pt(), 16);
     controller->undo();
     auto *back = dynamic_cast<TShapeWriting *>(field().last());
     ASSERT_TRUE(back);
