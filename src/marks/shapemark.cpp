@@ -46,6 +46,15 @@ void editMarkOf(TShape *shape)
         mark.setSettings(settings);
 }
 
+// A mark of the figure type with its relation wired to the parents.
+void buildMark(
+    const TRelationClass &cls, TShapeStore &out, TFiguretype figureType, const TShapeList &parents)
+{
+    auto mark = std::make_unique<TShapeMark>(figureType);
+    cls.attachNew(figureType, *mark)->setRelation(mark.get(), parents);
+    out.add(std::move(mark));
+}
+
 } // namespace
 
 std::unique_ptr<TMarkDialogFacade> TMarkDialogFacade::install(
@@ -306,9 +315,7 @@ void TParentDots2MarkClass::s_createShapes2shapeList(
     TShapeStore &out, TFiguretype figureType, bool, const TShapeList &parents) const
 {
     checkSupported(figureType);
-    auto mark = std::make_unique<TShapeMark>(figureType);
-    attachNew(figureType, *mark)->setRelation(mark.get(), parents);
-    out.add(std::move(mark));
+    buildMark(*this, out, figureType, parents);
 }
 
 QString TParentLine2MarkClass::className() const
@@ -332,9 +339,7 @@ void TParentLine2MarkClass::s_createShapes2shapeList(
     TShapeStore &out, TFiguretype figureType, bool, const TShapeList &parents) const
 {
     checkSupported(figureType);
-    auto mark = std::make_unique<TShapeMark>(figureType);
-    attachNew(figureType, *mark)->setRelation(mark.get(), parents);
-    out.add(std::move(mark));
+    buildMark(*this, out, figureType, parents);
 }
 
 void registerMarkRelationClasses(TShapeFactory &factory)

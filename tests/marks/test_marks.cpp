@@ -221,6 +221,25 @@ protected:
                 r->calcChildren(surface);
     }
 
+    // The document saved, read back and saved again: the two files must be
+    // the same bytes. Returns what was read.
+    std::unique_ptr<TZarnofile> savedLoadedAndSavedAgain(TZarnofile &doc)
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first.znt"));
+        TDocumentWriter::write(doc, first);
+        auto loaded = TFileReader(first, factory).read();
+        const QString second = dir.filePath(QStringLiteral("second.znt"));
+        TDocumentWriter::write(*loaded, second);
+        QFile one(first), two(second);
+        if (!one.open(QIODevice::ReadOnly) || !two.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "the saved files do not open";
+            return nullptr;
+        }
+        EXPECT_EQ(one.readAll(), two.readAll());
+        return loaded;
+    }
+
     test::InstalledGuidanceNames creator;
     TShapeFactory factory;
     test::ScopedScriptedDialogs dialogs;
@@ -300,15 +319,8 @@ TEST_F(MarkShapeTest, EveryMarkKindSavesLoadsAndSavesToTheSameBytes)
         build(f, TFiguretype::FIG_parallelMark, { l });
     recompute(f, nullptr);
 
-    QTemporaryDir dir;
-    const QString first = dir.filePath(QStringLiteral("first.znt"));
-    TDocumentWriter::write(*doc, first);
-    auto loaded = TFileReader(first, factory).read();
-    const QString second = dir.filePath(QStringLiteral("second.znt"));
-    TDocumentWriter::write(*loaded, second);
-    QFile one(first), two(second);
-    ASSERT_TRUE(one.open(QIODevice::ReadOnly) && two.open(QIODevice::ReadOnly));
-    EXPECT_EQ(one.readAll(), two.readAll());
+    const std::unique_ptr<TZarnofile> loaded = savedLoadedAndSavedAgain(*doc);
+    ASSERT_TRUE(loaded);
 
     TField &g = loaded->field();
     ASSERT_EQ(g.count(), f.count());
@@ -375,15 +387,8 @@ TEST_F(MarkShapeTest, TheMeasureHangsOnTheBisectorOutsideTheArcsAndSavesWithTheD
     recompute(f, nullptr);
     EXPECT_EQ(label->writing().text(), QStringLiteral("1.67\\pi"));
 
-    QTemporaryDir dir;
-    const QString first = dir.filePath(QStringLiteral("first.znt"));
-    TDocumentWriter::write(*doc, first);
-    auto loaded = TFileReader(first, factory).read();
-    const QString second = dir.filePath(QStringLiteral("second.znt"));
-    TDocumentWriter::write(*loaded, second);
-    QFile one(first), two(second);
-    ASSERT_TRUE(one.open(QIODevice::ReadOnly) && two.open(QIODevice::ReadOnly));
-    EXPECT_EQ(one.readAll(), two.readAll());
+    const std::unique_ptr<TZarnofile> loaded = savedLoadedAndSavedAgain(*doc);
+    ASSERT_TRUE(loaded);
     auto *back = dynamic_cast<TShapeWriting *>(loaded->field().last());
     ASSERT_TRUE(back);
     EXPECT_EQ(static_cast<TParentMark2measure *>(back->relation())->measure(),
