@@ -741,6 +741,126 @@ def t_parallelMark(c):
         c.polyline([(6.5, y - 2.5), (9.5, y), (6.5, y + 2.5)], "strong", px=w, cap="round")
 
 
+def _given_w(c):
+    """Width (px) of a given line: 1 px at 16, 1.5 px at 32."""
+    return 1 if not c.big else 1.5
+
+
+def _dark_dot(c, x, y):
+    """A small dark point: a centre, or a given point the construction starts from."""
+    c.dot(x, y, "ptDark", r=1.25 if not c.big else 1.5)
+
+
+def t_koutenLineEllipse(c):
+    # a given ellipse, a given line through it, and the two common points
+    cx, cy, rx, ry = 8, 9.0, 7, 4.0
+    w = _given_w(c)
+    c.ellipse(cx, cy, rx, ry, "given", px=w)
+    m = -0.6
+    y0 = 8.25 - m * 8
+    c.line(-1, y0 - m, 17, y0 + m * 17, "given", px=w)
+    # where y = y0 + m x meets ((x - cx) / rx)^2 + ((y - cy) / ry)^2 = 1
+    a = 1 / rx ** 2 + m * m / ry ** 2
+    b = -2 * cx / rx ** 2 + 2 * m * (y0 - cy) / ry ** 2
+    k = cx * cx / rx ** 2 + (y0 - cy) ** 2 / ry ** 2 - 1
+    disc = math.sqrt(b * b - 4 * a * k)
+    for s in (-1, 1):
+        x = (-b + s * disc) / (2 * a)
+        c.dot(x, y0 + m * x)
+
+
+def t_midpoint(c):
+    # two given points, the segment between them, and its midpoint; a tick on each half
+    a, b = (2.0, 11.5), (14.0, 5.5)
+    w = _given_w(c)
+    c.line(a[0], a[1], b[0], b[1], "given", px=w)
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    for t in (0.27, 0.73):
+        x, y = a[0] + dx * t, a[1] + dy * t
+        c.line(x + 1.75 * uy, y - 1.75 * ux, x - 1.75 * uy, y + 1.75 * ux, "strong", px=1 if not c.big else 1.5,
+               cap="round")
+    _dark_dot(c, *a)
+    _dark_dot(c, *b)
+    c.dot((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+
+
+def t_reflectionDot(c):
+    # a given line, a given point, the perpendicular through it and the mirrored point
+    w = _given_w(c)
+    c.line(-1, 17, 17, -1, "given", px=w)          # x + y = 16
+    p = (3.5, 5.5)
+    q = (16 - p[1], 16 - p[0])                      # the reflection in x + y = 16
+    c.line(p[0], p[1], q[0], q[1], "given", px=1, dash=(1, 1) if not c.big else (1, 0.75))
+    _dark_dot(c, *p)
+    c.dot(*q)
+
+
+def t_rotationDot(c):
+    # a centre, a given point and a curved arrow round the centre to the rotated point
+    cx, cy, r = 8.0, 9.0, 6.0
+    a0, a1 = -35, 105                               # the given and the rotated point
+    pos = lambda a: (cx + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a)))
+    for a in (a0, a1):
+        c.line(cx, cy, *pos(a), "faint", px=1)
+    tip_a = a1 - 17                                 # the arrow stops short of the dots
+    head = 3.25
+    end_a = tip_a - math.degrees(head * 0.7 / r)
+    c.arc(cx, cy, r, a0 + 17, end_a, "strong", px=1.5)
+    t = math.radians((tip_a + end_a) / 2)
+    c.arrowhead(*pos(tip_a), -math.sin(t), -math.cos(t), head, 1.9)
+    _dark_dot(c, cx, cy)
+    _dark_dot(c, *pos(a0))
+    c.dot(*pos(a1))
+
+
+def t_perpendicularBisector(c):
+    # two given points, the segment between them, and the line crossing it square at its middle
+    a, b = (2.5, 11.0), (13.5, 5.0)
+    mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n                         # along the segment
+    vx, vy = -uy, ux                                # across it, pointing down
+    c.line(a[0], a[1], b[0], b[1], "given", px=_given_w(c))
+    if c.big:
+        c.right_angle(mx, my, ux, uy, -vx, -vy, 2.5, "ink", px=1)
+    k = (17 - my) / vy
+    c.line(mx - k * vx, my - k * vy, mx + k * vx, my + k * vy, "strong", strong_w(c))
+    _dark_dot(c, *a)
+    _dark_dot(c, *b)
+
+
+def t_angleBisector(c):
+    # an angle of two given arms and the line through its vertex that halves it
+    vx, vy, a1 = 2.5, 13.5, 70
+    length = 11.5
+    w = _given_w(c)
+    ends = [(vx + length * math.cos(math.radians(a)), vy - length * math.sin(math.radians(a))) for a in (0, a1)]
+    for ex, ey in ends:
+        c.line(vx, vy, ex, ey, "given", px=w)
+    h = math.radians(a1 / 2)
+    if c.big:
+        # the two halves marked equal: an arc with a tick across each
+        c.arc(vx, vy, 6, 0, a1, "strong", px=1)
+        for a in (a1 / 4, 3 * a1 / 4):
+            ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
+            c.line(vx + 5 * ca, vy - 5 * sa, vx + 7 * ca, vy - 7 * sa, "strong", px=1)
+    c.line(vx, vy, vx + 17 * math.cos(h), vy - 17 * math.sin(h), "strong", strong_w(c))
+    for ex, ey in ends:
+        _dark_dot(c, ex, ey)
+    _dark_dot(c, vx, vy)
+
+
+def t_polygon(c):
+    # a filled pentagon, its points at the corners
+    pts = [(8.5, 2.0), (14.0, 6.5), (12.0, 13.5), (3.5, 13.0), (2.0, 6.0)]
+    c.polygon(pts, "fill", "strong", strong_w(c))
+    for p in pts:
+        c.dot(*p, r=1.35 if not c.big else None)
+
+
 # catalogue order
 TOOLS = [
     ("dotOnField", t_dotOnField),
@@ -780,6 +900,13 @@ TOOLS = [
     ("equalLengthMark", t_equalLengthMark),
     ("parallelMark", t_parallelMark),
     ("angleMark2measure", t_angleMark2measure),
+    ("koutenLineEllipse", t_koutenLineEllipse),
+    ("midpoint", t_midpoint),
+    ("reflectionDot", t_reflectionDot),
+    ("rotationDot", t_rotationDot),
+    ("perpendicularBisector", t_perpendicularBisector),
+    ("angleBisector", t_angleBisector),
+    ("polygon", t_polygon),
 ]
 
 

@@ -39,7 +39,7 @@ std::string_view identifierAt(std::string_view joined, std::size_t i);
 
 ZARNO_ENUM(TShapetype, SHAPE_zahyoujiku, SHAPE_printArea, SHAPE_dot, SHAPE_line, SHAPE_senbun,
     SHAPE_circle, SHAPE_ellipse, SHAPE_hyperbola, SHAPE_arrow, SHAPE_arrowLine, SHAPE_function,
-    SHAPE_writing, SHAPE_paint, SHAPE_tracer, SHAPE_mark)
+    SHAPE_writing, SHAPE_paint, SHAPE_tracer, SHAPE_mark, SHAPE_polygon)
 ZARNO_ENUM(TViewType, vtInvisible, vtEditVisible, vtVisible)
 ZARNO_ENUM(TViewOnOff, voOn, voOff)
 ZARNO_ENUM(TPenBrushState, pbDisable, pbSelect)

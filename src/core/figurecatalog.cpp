@@ -65,7 +65,7 @@ constexpr std::array<Row, TFigureInfo::kRowCount> kRows = {{
     {F::FIG_dot2zahyouGroup, "dot2zahyouGroup", "P1の座標 軸上にかくタイプ", true, true, "M", "1", "複合図形"},
     {F::FIG_triangle, "triangle", "(三角形)", false, false, "", "", ""},
     {F::FIG_square, "square", "(四角形)", false, false, "", "", ""},
-    {F::FIG_polygon, "polygon", "(ポリゴン)", false, false, "", "", ""},
+    {F::FIG_polygon, "polygon", "P1,P2,P3,…を頂点とする多角形", true, true, "S", "3", "線分・半直線"},
     {F::FIG_koutenLineLine, "koutenLineLine", "L1,L2の交点", true, true, "D", "4", "点"},
     {F::FIG_koutenLineCircle, "koutenLineCircle", "L1,C1の交点", true, true, "D", "5", "点"},
     {F::FIG_koutenCircleCircle, "koutenCircleCircle", "C1,C2の交点", true, true, "D", "6", "点"},
@@ -74,6 +74,13 @@ constexpr std::array<Row, TFigureInfo::kRowCount> kRows = {{
     {F::FIG_equalLengthMark, "equalLengthMark", "L1の等長の印", true, true, "K", "3", "記号"},
     {F::FIG_parallelMark, "parallelMark", "L1の平行の印", true, true, "K", "4", "記号"},
     {F::FIG_angleMark2measure, "angleMark2measure", "K1の角の大きさ", true, true, "K", "5", "記号"},
+    {F::FIG_koutenLineEllipse, "koutenLineEllipse", "L1,E1の交点", true, true, "D", "7", "点"},
+    {F::FIG_midpoint, "midpoint", "P1,P2の中点", true, true, "D", "8", "点"},
+    {F::FIG_reflectionDot, "reflectionDot", "L1に関してP1と対称な点", true, true, "D", "9", "点"},
+    {F::FIG_rotationDot, "rotationDot", "P2を中心にP1を回転した点", true, true, "D", "0", "点"},
+    {F::FIG_perpendicularBisector, "perpendicularBisector", "P1,P2の垂直二等分線", true, true, "L", "6", "直線"},
+    {F::FIG_angleBisector, "angleBisector", "P1,P2,P3のP2における角の二等分線", true, true, "L", "7", "直線"},
+    {F::FIG_dotOnPolygon, "dotOnPolygon", "G1上の点", false, false, "", "", ""},
 }};
 // clang-format on
 

@@ -16,11 +16,15 @@ ZARNO_ENUM(TFiguretype, FIG_null, FIG_genten, FIG_zahyoujiku, FIG_printArea, FIG
     FIG_functionY, FIG_seishiki, FIG_tracer, FIG_setten, FIG_dot2zahyou, FIG_shapeVariable2value,
     FIG_shapeVariable2function, FIG_seishiki2kyokuchiDots, FIG_dot2zahyouGroup, FIG_square,
     FIG_polygon, FIG_koutenLineLine, FIG_koutenLineCircle, FIG_koutenCircleCircle, FIG_angleMark,
-    FIG_rightAngleMark, FIG_equalLengthMark, FIG_parallelMark, FIG_angleMark2measure)
+    FIG_rightAngleMark, FIG_equalLengthMark, FIG_parallelMark, FIG_angleMark2measure,
+    FIG_koutenLineEllipse, FIG_midpoint, FIG_reflectionDot, FIG_rotationDot,
+    FIG_perpendicularBisector, FIG_angleBisector, FIG_dotOnPolygon)
 
 // The intersection points (kouten) came after the first release's figure
 // types, and the marks (angle, right angle, equal length, parallel) after
-// them; each follows the older ones, so every older ordinal stays as it was.
+// them, and the classic constructions (midpoint, bisectors, reflection,
+// rotation, the points on a polygon) after the marks; each follows the older
+// ones, so every older ordinal stays as it was.
 
 // Sets of figure types are indexed by ordinal and hold 64 bits.
 using TFiguretypeSet = EnumSet<TFiguretype, 64>;
@@ -43,9 +47,9 @@ struct TFigureActionInfo
 class TFigureInfo
 {
 public:
-    static constexpr int kRowCount = 49;
-    // The rows of the first release; the intersection points and the marks
-    // follow them.
+    static constexpr int kRowCount = 56;
+    // The rows of the first release; the intersection points, the marks and
+    // the classic constructions follow them.
     static constexpr int kFirstReleaseRowCount = 41;
 
     class Iterator

@@ -130,7 +130,8 @@ const QStringList &TFormulaFacadeList::names()
         QStringLiteral("dot2FunctionY"), QStringLiteral("writing"), QStringLiteral("inputZahyou"),
         QStringLiteral("variableSetter"), QStringLiteral("something2dot"),
         QStringLiteral("zahyouProperty"), QStringLiteral("shapeVariable2value"),
-        QStringLiteral("inputZahyouProperty"), QStringLiteral("shapeVariable2function") };
+        QStringLiteral("inputZahyouProperty"), QStringLiteral("shapeVariable2function"),
+        QStringLiteral("rotationAngle") };
     return list;
 }
 

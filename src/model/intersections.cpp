@@ -152,6 +152,46 @@ bool TParentLineCircle2Kouten::intersection(TMathZahyo &point) const
     return onDrawnPart(point, line) && onDrawnPart(point, circle);
 }
 
+bool TParentLineEllipse2Kouten::intersection(TMathZahyo &point) const
+{
+    const TShapeList &ps = myShape()->parents();
+    if (!isLineLike(ps.first()) || ps.second()->shapeType() != TShapetype::SHAPE_ellipse)
+        return false;
+    if (fIndex != 1 && fIndex != 2)
+        return false;
+    const TMathCyokusen &line = lineOf(ps.first());
+    const TMathDaen &e = static_cast<const TShapeEllipse &>(*ps.second()).ellipse();
+    const UnitLine u(line);
+    const double ax = std::fabs(e.semiAxisX), ay = std::fabs(e.semiAxisY);
+    // A flat ellipse is a segment or a point: nothing to cross.
+    if (!u.ok || !(ax > kTol) || !(ay > kTol) || !std::isfinite(ax) || !std::isfinite(ay))
+        return false;
+    // Along the line from the foot of the perpendicular from the centre, in
+    // the direction of travel (−b, a); t is in model units. In coordinates
+    // scaled by the semi-axes the ellipse is the unit circle, so t solves
+    // α t² + β t + γ = 0.
+    const double s = u.a * e.centre.x + u.b * e.centre.y + u.c;
+    const double fx = -s * u.a, fy = -s * u.b; // the foot, from the centre
+    const double dx = -u.b, dy = u.a;
+    const double alpha = dx * dx / (ax * ax) + dy * dy / (ay * ay);
+    const double beta = 2 * (fx * dx / (ax * ax) + fy * dy / (ay * ay));
+    const double gamma = fx * fx / (ax * ax) + fy * fy / (ay * ay) - 1;
+    const double disc = beta * beta - 4 * alpha * gamma;
+    const double t0 = -beta / (2 * alpha);
+    const double h = disc > 0 ? std::sqrt(disc) / (2 * alpha) : 0;
+    const TMathZahyo middle(e.centre.x + fx + t0 * dx, e.centre.y + fy + t0 * dy);
+    // Touching: the two points closer than the tolerance, or a line that
+    // misses by no more than it.
+    const bool touching = h <= kTol;
+    if (disc < 0 && e.distance(middle) > kTol)
+        return false;
+    if (touching && fIndex != 1)
+        return false;
+    const double t = touching ? t0 : (fIndex == 1 ? t0 - h : t0 + h);
+    point.setXY(e.centre.x + fx + t * dx, e.centre.y + fy + t * dy);
+    return onDrawnPart(point, line);
+}
+
 bool TParentCircles2Kouten::intersection(TMathZahyo &point) const
 {
     const TShapeList &ps = myShape()->parents();
@@ -231,6 +271,28 @@ void TParentLineCircle2KoutenClass::order(const TShapeList &parents, TShapeList 
     for (TShape *p : parents.items())
         if (!isLineLike(p))
             out.add(p);
+}
+
+std::unique_ptr<TAbstractParents2Children> TParentLineEllipse2KoutenClass::createRelation(
+    TFiguretype figureType) const
+{
+    return std::make_unique<TParentLineEllipse2Kouten>(*this, figureType);
+}
+
+void TParentLineEllipse2KoutenClass::order(const TShapeList &parents, TShapeList &out) const
+{
+    for (TShape *p : parents.items())
+        if (isLineLike(p))
+            out.add(p);
+    for (TShape *p : parents.items())
+        if (!isLineLike(p))
+            out.add(p);
+}
+
+void TParentLineEllipse2KoutenClass::fillParentRules(TParentShapeInfoList &rules) const
+{
+    rules.add(lineLikeShapeTypes(), 1, 1);
+    rules.add({ TShapetype::SHAPE_ellipse }, 1, 1);
 }
 
 void TParentLineCircle2KoutenClass::fillParentRules(TParentShapeInfoList &rules) const

@@ -67,6 +67,16 @@ protected:
     bool intersection(TMathZahyo &point) const override;
 };
 
+// The common points of a line and an ellipse, in the line's direction of travel.
+class TParentLineEllipse2Kouten : public TParentCurves2Kouten
+{
+public:
+    using TParentCurves2Kouten::TParentCurves2Kouten;
+
+protected:
+    bool intersection(TMathZahyo &point) const override;
+};
+
 // The common points of two circles: the first on the left of the way from
 // the first centre to the second.
 class TParentCircles2Kouten : public TParentCurves2Kouten
@@ -116,6 +126,24 @@ public:
     TFiguretypeSet supportedFigureTypes() const override
     {
         return { TFiguretype::FIG_koutenLineCircle };
+    }
+    std::unique_ptr<TAbstractParents2Children> createRelation(
+        TFiguretype figureType) const override;
+
+protected:
+    int pointCount() const override { return 2; }
+    // The line first, whatever order the user picked them in.
+    void order(const TShapeList &parents, TShapeList &out) const override;
+    void fillParentRules(TParentShapeInfoList &rules) const override;
+};
+
+class TParentLineEllipse2KoutenClass : public TCurves2KoutenClass
+{
+public:
+    QString className() const override { return QStringLiteral("TParentLineEllipse2Kouten"); }
+    TFiguretypeSet supportedFigureTypes() const override
+    {
+        return { TFiguretype::FIG_koutenLineEllipse };
     }
     std::unique_ptr<TAbstractParents2Children> createRelation(
         TFiguretype figureType) const override;

@@ -1,10 +1,12 @@
 #include "model/modelclasses.h"
 
+#include "model/classicconstructions.h"
 #include "model/curvepoints.h"
 #include "model/curverelations.h"
 #include "model/intersections.h"
 #include "model/parentnil2dot.h"
 #include "model/shapefactory.h"
+#include "model/shapepolygon.h"
 #include "model/shapevariable2dot.h"
 #include "model/tangents.h"
 
@@ -30,6 +32,14 @@ void registerModelRelationClasses(TShapeFactory &factory)
     factory.registerClass(std::make_unique<TParentLineCircle2KoutenClass>());
     factory.registerClass(std::make_unique<TParentCircles2KoutenClass>());
     factory.registerClass(std::make_unique<TParentShapeVariable2dotClass>());
+    factory.registerClass(std::make_unique<TParentLineEllipse2KoutenClass>());
+    factory.registerClass(std::make_unique<TParentDots2MidpointClass>());
+    factory.registerClass(std::make_unique<TParentDotLine2ReflectionClass>());
+    factory.registerClass(std::make_unique<TParentDots2RotationClass>());
+    factory.registerClass(std::make_unique<TParentDots2PerpendicularBisectorClass>());
+    factory.registerClass(std::make_unique<TParentDots2AngleBisectorClass>());
+    factory.registerClass(std::make_unique<TParentDots2PolygonClass>());
+    factory.registerClass(std::make_unique<TParentPolygon2DotClass>());
 }
 
 } // namespace zarno

@@ -26,7 +26,8 @@ public:
     virtual ~TTraceRecord() = default;
 };
 
-using TShapetypeSet = EnumSet<TShapetype, 16>;
+using TShapetypeSet = EnumSet<TShapetype, 32>;
+static_assert(EnumTraits<TShapetype>::count <= 32);
 
 // One parent rule: which shape types it takes and how many.
 struct TParentShapeInfo

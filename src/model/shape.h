@@ -37,6 +37,7 @@ enum class TPropertyType : quint16 {
     ShapeVariableValue = 8,
     Mark = 9,
     AngleMeasure = 10,
+    RotationAngle = 11,
 };
 
 // The interface every drawn object of a figure offers.

@@ -49,6 +49,7 @@ TFiguretype TShapeFactory::pointFigureTypeFor(const TShapeList &nearShapes)
     case TShapetype::SHAPE_circle: return TFiguretype::FIG_dotOnCircle;
     case TShapetype::SHAPE_ellipse: return TFiguretype::FIG_dotOnEllipse;
     case TShapetype::SHAPE_function: return TFiguretype::FIG_dotOnFunction;
+    case TShapetype::SHAPE_polygon: return TFiguretype::FIG_dotOnPolygon;
     default: return TFiguretype::FIG_dotOnField;
     }
 }

@@ -16,7 +16,7 @@ TShapetypeSet boundaryShapeTypes()
 {
     return { TShapetype::SHAPE_line, TShapetype::SHAPE_senbun, TShapetype::SHAPE_circle,
         TShapetype::SHAPE_ellipse, TShapetype::SHAPE_arrow, TShapetype::SHAPE_arrowLine,
-        TShapetype::SHAPE_function };
+        TShapetype::SHAPE_function, TShapetype::SHAPE_polygon };
 }
 
 } // namespace

@@ -14,8 +14,10 @@ TEST(FigureCatalog, IteratorWalksAllRowsInOrder)
         ++rows;
         order.append(info.figureType);
         if (info.hasTool) {
-            // Counted over the rows of the first release; the rest are checked below.
-            if (rows <= TFigureInfo::kFirstReleaseRowCount) {
+            // Counted over the rows of the first release, whose polygon row
+            // gained its tool later; the rest are checked below.
+            if (rows <= TFigureInfo::kFirstReleaseRowCount
+                && info.figureType != TFiguretype::FIG_polygon) {
                 ++tools;
                 if (info.visibleByDefault)
                     ++visibleTools;
@@ -25,14 +27,14 @@ TEST(FigureCatalog, IteratorWalksAllRowsInOrder)
                 << info.id.toStdString();
         }
     }
-    EXPECT_EQ(rows, TFigureInfo::kFirstReleaseRowCount + 3 + 5);
+    EXPECT_EQ(rows, TFigureInfo::kFirstReleaseRowCount + 3 + 5 + 7);
     EXPECT_EQ(TFigureInfo::kFirstReleaseRowCount, 41);
     EXPECT_EQ(tools, 28);
     EXPECT_EQ(visibleTools, 25);
     EXPECT_EQ(order.first(), TFiguretype::FIG_null);
     EXPECT_EQ(order[10], TFiguretype::FIG_shapeVariable2dot);
     EXPECT_EQ(order[40], TFiguretype::FIG_polygon);
-    EXPECT_EQ(enumCount<TFiguretype>(), 43u + 3u + 5u);
+    EXPECT_EQ(enumCount<TFiguretype>(), 43u + 3u + 5u + 7u);
 }
 
 // The intersection points came later: new figure types after every older
@@ -102,6 +104,46 @@ TEST(FigureCatalog, MarksFollowTheIntersectionPointsInTheirOwnGroup)
         all.insert(TFiguretype(t));
     EXPECT_TRUE(all.contains(TFiguretype::FIG_parallelMark));
     EXPECT_EQ(all.size(), enumCount<TFiguretype>());
+}
+
+// The classic constructions came after the marks, each in the group of what
+// it makes; the polygon takes the first release's row that had no tool, so
+// its ordinal and name stay what they were.
+TEST(FigureCatalog, ClassicConstructionsJoinTheGroupsOfWhatTheyMake)
+{
+    struct Case
+    {
+        TFiguretype type;
+        const char *id;
+        const char *toolbarText;
+        const char *letter;
+        const char *digit;
+    } cases[] = {
+        { TFiguretype::FIG_koutenLineEllipse, "koutenLineEllipse", "線1,楕円1の交点", "D", "7" },
+        { TFiguretype::FIG_midpoint, "midpoint", "点1,点2の中点", "D", "8" },
+        { TFiguretype::FIG_reflectionDot, "reflectionDot", "線1に関して点1と対称な点", "D", "9" },
+        { TFiguretype::FIG_rotationDot, "rotationDot", "点2を中心に点1を回転した点", "D", "0" },
+        { TFiguretype::FIG_perpendicularBisector, "perpendicularBisector",
+            "点1,点2の垂直二等分線", "L", "6" },
+        { TFiguretype::FIG_angleBisector, "angleBisector",
+            "点1,点2,点3の点2における角の二等分線", "L", "7" },
+        { TFiguretype::FIG_polygon, "polygon", "点1,点2,点3,…を頂点とする多角形", "S", "3" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const TFigureActionInfo *row = TFigureInfo::find(c.type);
+        ASSERT_NE(row, nullptr);
+        if (c.type != TFiguretype::FIG_polygon) {
+            EXPECT_GT(int(c.type), int(TFiguretype::FIG_angleMark2measure));
+        }
+        EXPECT_EQ(row->id, QString::fromUtf8(c.id));
+        EXPECT_TRUE(row->hasTool && row->visibleByDefault);
+        EXPECT_EQ(row->menuLetter, QString::fromUtf8(c.letter));
+        EXPECT_EQ(row->menuDigit, QString::fromUtf8(c.digit));
+        EXPECT_EQ(TFigureInfo::toolbarText(row->guidance), QString::fromUtf8(c.toolbarText));
+    }
+    EXPECT_EQ(int(TFiguretype::FIG_polygon), 42);
+    EXPECT_FALSE(TFigureInfo::find(TFiguretype::FIG_dotOnPolygon)->hasTool);
 }
 
 TEST(FigureCatalog, RowsThatAreEasyToGetWrong)

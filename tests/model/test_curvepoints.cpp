@@ -383,10 +383,12 @@ struct KoutenCase
     TFiguretype kouten;
     int made;
     std::vector<std::optional<TModelPoint>> expected; // nullopt: hidden
+    std::optional<TModelPoint> q3 = {}; // the third point of an arc or ellipse
 };
 
 // Curves of two points each: lines from p1 to p2, circles with centre p1
-// through p2.
+// through p2; arcs (centre, start, end direction) and ellipses (centre and
+// two points on them) take a third.
 TEST_F(CurvePointTest, IntersectionPointsOfEveryPairOfCurveKinds)
 {
     using F = TFiguretype;
@@ -429,18 +431,24 @@ TEST_F(CurvePointTest, IntersectionPointsOfEveryPairOfCurveKinds)
         SCOPED_TRACE(c.name);
         restart();
         TShape *first = build(c.curve1, { point(c.p1.x, c.p1.y), point(c.p2.x, c.p2.y) }).first();
-        TShape *second = build(c.curve2, { point(c.q1.x, c.q1.y), point(c.q2.x, c.q2.y) }).first();
+        TShape *second = c.q3
+            ? build(c.curve2,
+                { point(c.q1.x, c.q1.y), point(c.q2.x, c.q2.y), point(c.q3->x, c.q3->y) })
+                  .first()
+            : build(c.curve2, { point(c.q1.x, c.q1.y), point(c.q2.x, c.q2.y) }).first();
         EXPECT_TRUE(allowed({ first, second }).contains(c.kouten));
-        // Picked in either order, the line of a line and a circle comes first;
-        // two circles or lines keep the order they were picked in.
-        const QList<TShape *> made = c.kouten == F::FIG_koutenLineCircle
+        // Picked in either order, the line of a line and a circle or ellipse
+        // comes first; two circles or lines keep the order they were picked in.
+        const bool lineFirst
+            = c.kouten == F::FIG_koutenLineCircle || c.kouten == F::FIG_koutenLineEllipse;
+        const QList<TShape *> made = lineFirst
             ? build(c.kouten, { second, first })
             : build(c.kouten, { first, second });
         ASSERT_EQ(made.size(), c.made);
         for (int i = 0; i < c.made; ++i) {
             auto *d = static_cast<TShapeDot *>(made[i]);
             EXPECT_FALSE(d->canMoveAnywhere());
-            if (c.kouten == F::FIG_koutenLineCircle) {
+            if (lineFirst) {
                 EXPECT_EQ(d->parents().first(), first);
             }
             const auto &want = c.expected[std::size_t(i)];

@@ -435,6 +435,64 @@ void buildAll(Builder &b)
         b.mark(b.make(F::FIG_koutenCircleCircle, { c1, c2 }));
         b.save(QStringLiteral("tool-koutenCircleCircle"), { -2.2, 1.5, 2.2, -1.5 });
     }
+    {
+        b.start(false);
+        TShape *e1 = b.make(F::FIG_ellipse, { b.point(0, 0), b.point(1.6, 0), b.point(0, 0.9) })
+                         .value(0);
+        TShape *l1 = b.make(F::FIG_line, { b.point(-2, -0.9), b.point(2, 0.6) }).value(0);
+        b.mark(b.make(F::FIG_koutenLineEllipse, { l1, e1 }));
+        b.save(QStringLiteral("tool-koutenLineEllipse"), { -2.2, 1.5, 2.2, -1.5 });
+    }
+    // The classic constructions.
+    fromPoints(b, F::FIG_midpoint, QStringLiteral("tool-midpoint"), { { -1.5, -0.8 }, { 1.5, 0.9 } },
+        { -2.2, 1.5, 2.2, -1.5 });
+    {
+        b.start(false);
+        TShape *l1 = b.make(F::FIG_line, { b.point(-1.8, -1.2), b.point(1.4, 1.3) }).value(0);
+        TShapeDot *p = b.point(-1.2, 0.7);
+        b.name(p, QStringLiteral("P_1"));
+        b.mark(b.make(F::FIG_reflectionDot, { p, l1 }));
+        b.save(QStringLiteral("tool-reflectionDot"), { -2.2, 1.5, 2.2, -1.5 });
+    }
+    {
+        b.start(false);
+        TShapeDot *p = b.point(2, -0.8), *o = b.point(0, -0.8);
+        b.name(p, QStringLiteral("P_1"));
+        b.name(o, QStringLiteral("P_2"));
+        b.answers.push(typed(QStringLiteral("p1.x*30")));
+        b.mark(b.make(F::FIG_rotationDot, { p, o }));
+        b.save(QStringLiteral("tool-rotationDot"), { -2.2, 1.5, 2.2, -1.5 });
+    }
+    fromPoints(b, F::FIG_perpendicularBisector, QStringLiteral("tool-perpendicularBisector"),
+        { { -1.2, -0.6 }, { 1.2, 0.6 } }, { -2.2, 1.5, 2.2, -1.5 });
+    {
+        b.start(false);
+        TShapeDot *a = b.point(1.8, -0.9), *v = b.point(-1.4, -0.9), *c = b.point(0.4, 1.2);
+        b.make(F::FIG_senbun, { v, a });
+        b.make(F::FIG_senbun, { v, c });
+        b.name(a, QStringLiteral("P_1"));
+        b.name(v, QStringLiteral("P_2"));
+        b.name(c, QStringLiteral("P_3"));
+        b.mark(b.make(F::FIG_angleBisector, { a, v, c }));
+        b.save(QStringLiteral("tool-angleBisector"), { -2.2, 1.5, 2.2, -1.5 });
+    }
+    {
+        b.start(false);
+        const QList<TModelPoint> corners
+            = { { -1.5, -0.9 }, { 1.2, -1.1 }, { 1.8, 0.4 }, { 0.2, 1.2 }, { -1.7, 0.5 } };
+        QList<TShape *> dots;
+        for (const TModelPoint &c : corners)
+            dots << b.point(c.x, c.y);
+        for (int i = 0; i < dots.size(); ++i)
+            b.name(dots[i], QStringLiteral("P_%1").arg(i + 1));
+        const QList<TShape *> made = b.make(F::FIG_polygon, dots);
+        b.mark(made);
+        for (TShape *s : made) {
+            s->penBrush().setBrushStyle(TBrushStyle::bsBDiagonal);
+            s->changed();
+        }
+        b.save(QStringLiteral("tool-polygon"), { -2.2, 1.5, 2.2, -1.5 });
+    }
     // Marks: each on the sides it marks, the sides drawn as segments.
     auto side = [&](TShape *p, TShape *q) { return b.make(F::FIG_senbun, { p, q }).value(0); };
     auto setMark = [&](const QList<TShape *> &made, int count, double sizeMm) {
