@@ -114,9 +114,12 @@ TEST(Enums, IdentifiersTagNamesAndShapeTypeStrings)
     EXPECT_EQ(
         TEnumConverter<TMyTokentype>::name(TMyTokentype::mt_invalid), QStringLiteral("mt_invalid"));
     EXPECT_EQ(enumCount<TMyTokentype>(), 24u);
-    // The marks' shape type came after the first release's fourteen.
-    EXPECT_EQ(enumCount<TShapetype>(), 15u);
+    // The marks' and the polygon's shape types came after the first
+    // release's fourteen, in that order.
+    EXPECT_EQ(enumCount<TShapetype>(), 16u);
     EXPECT_EQ(TConverter::shapetypeString(TShapetype::SHAPE_mark), QStringLiteral("mark"));
+    EXPECT_EQ(int(TShapetype::SHAPE_mark), 14);
+    EXPECT_EQ(TConverter::shapetypeString(TShapetype::SHAPE_polygon), QStringLiteral("polygon"));
     EXPECT_EQ(
         TEnumConverter<TBrushStyle>::name(TBrushStyle::bsDiagCross), QStringLiteral("bsDiagCross"));
 }

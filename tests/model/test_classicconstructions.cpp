@@ -30,7 +30,7 @@ using P = TModelPoint;
 
 const std::optional<P> kHidden;
 
-class ConstructionTest : public ::testing::Test
+class ClassicConstructionTest : public ::testing::Test
 {
 protected:
     void SetUp() override { registerModelRelationClasses(factory); }
@@ -122,7 +122,7 @@ void expectLine(const TShape *shape, const std::optional<P> &p, const P &d = {})
     EXPECT_NEAR(l.distance(TMathZahyo(p->x + d.x, p->y + d.y)), 0, 1e-9);
 }
 
-TEST_F(ConstructionTest, MidpointsOfTwoPointsAndOfASegmentFollowTheirParents)
+TEST_F(ClassicConstructionTest, MidpointsOfTwoPointsAndOfASegmentFollowTheirParents)
 {
     struct Case
     {
@@ -165,7 +165,7 @@ TEST_F(ConstructionTest, MidpointsOfTwoPointsAndOfASegmentFollowTheirParents)
     EXPECT_FALSE(allowed({ a, b, c }).contains(F::FIG_midpoint));
 }
 
-TEST_F(ConstructionTest, ReflectionsInEveryKindOfLineTakeTheWholeLine)
+TEST_F(ClassicConstructionTest, ReflectionsInEveryKindOfLineTakeTheWholeLine)
 {
     struct Case
     {
@@ -201,7 +201,7 @@ TEST_F(ConstructionTest, ReflectionsInEveryKindOfLineTakeTheWholeLine)
     }
 }
 
-TEST_F(ConstructionTest, RotationsTurnCounterClockwiseByTheirFormula)
+TEST_F(ClassicConstructionTest, RotationsTurnCounterClockwiseByTheirFormula)
 {
     struct Case
     {
@@ -278,7 +278,7 @@ private:
     std::optional<QString> fAnswer;
 };
 
-TEST_F(ConstructionTest, TheUserTypesTheAngleInTheFormulaDialogAndCanChangeIt)
+TEST_F(ClassicConstructionTest, TheUserTypesTheAngleInTheFormulaDialogAndCanChangeIt)
 {
     TShapeDot *p = point(2, 0), *o = point(0, 0);
     {
@@ -313,7 +313,7 @@ TEST_F(ConstructionTest, TheUserTypesTheAngleInTheFormulaDialogAndCanChangeIt)
     expectAt(turned, P { std::sqrt(2.0), std::sqrt(2.0) });
 }
 
-TEST_F(ConstructionTest, PerpendicularBisectorsHideWhileTheirPointsCoincide)
+TEST_F(ClassicConstructionTest, PerpendicularBisectorsHideWhileTheirPointsCoincide)
 {
     struct Case
     {
@@ -339,7 +339,7 @@ TEST_F(ConstructionTest, PerpendicularBisectorsHideWhileTheirPointsCoincide)
     }
 }
 
-TEST_F(ConstructionTest, AngleBisectorsHalveTheAngleAtTheMiddlePoint)
+TEST_F(ClassicConstructionTest, AngleBisectorsHalveTheAngleAtTheMiddlePoint)
 {
     const double r3 = std::sqrt(3.0);
     struct Case
@@ -375,7 +375,7 @@ TEST_F(ConstructionTest, AngleBisectorsHalveTheAngleAtTheMiddlePoint)
     }
 }
 
-TEST_F(ConstructionTest, APolygonIsPickedOnItsOutlineAndCarriesPoints)
+TEST_F(ClassicConstructionTest, APolygonIsPickedOnItsOutlineAndCarriesPoints)
 {
     TShapeDot *a = point(0, 0), *b = point(4, 0), *c = point(4, 2), *d = point(0, 2);
     EXPECT_FALSE(allowed({ a, b }).contains(F::FIG_polygon));
@@ -424,7 +424,7 @@ TEST_F(ConstructionTest, APolygonIsPickedOnItsOutlineAndCarriesPoints)
     EXPECT_TRUE(triangle->isDrawable());
 }
 
-TEST_F(ConstructionTest, GuidanceNamesSayWhatEachConstructionIsBuiltOn)
+TEST_F(ClassicConstructionTest, GuidanceNamesSayWhatEachConstructionIsBuiltOn)
 {
     TShapeDot *a = point(0, 0), *b = point(2, 0), *c = point(1, 2);
     TShape *segment = build(F::FIG_senbun, { a, b });
@@ -439,19 +439,19 @@ TEST_F(ConstructionTest, GuidanceNamesSayWhatEachConstructionIsBuiltOn)
     };
     field.renumber();
     const char *names[] = {
-        "#1点 ,#2点 の中点",
-        "#4線 の中点",
-        "#4線 に関して#3点 と対称な点",
-        "#1点 を中心に#3点 を回転した点",
-        "#1点 ,#2点 の垂直二等分線",
-        "#1点 ,#3点 ,#2点 の#3点 における角の二等分線",
-        "#1点 ,#2点 ,#3点 を頂点とする多角形",
+        "#0点 ,#1点 の中点",
+        "#3線 の中点",
+        "#3線 に関して#2点 と対称な点",
+        "#0点 を中心に#2点 を回転した点",
+        "#0点 ,#1点 の垂直二等分線",
+        "#0点 ,#2点 ,#1点 の#2点 における角の二等分線",
+        "#0点 ,#1点 ,#2点 を頂点とする多角形",
     };
     for (std::size_t i = 0; i < std::size(names); ++i)
         EXPECT_EQ(shapes[i]->guidanceName(), QString::fromUtf8(names[i])) << i;
 }
 
-TEST_F(ConstructionTest, EveryNewKindSavesAndReadsBackToTheSameFigureList)
+TEST_F(ClassicConstructionTest, EveryNewKindSavesAndReadsBackToTheSameFigureList)
 {
     TShapeDot *a = point(0, 0), *b = point(4, 0.5), *c = point(1, 3);
     TShape *segment = build(F::FIG_senbun, { a, b });
@@ -489,7 +489,11 @@ TEST_F(ConstructionTest, EveryNewKindSavesAndReadsBackToTheSameFigureList)
         EXPECT_EQ(loaded.item(i)->getFigureType(), field.item(i)->getFigureType());
         EXPECT_EQ(loaded.item(i)->isDrawable(), field.item(i)->isDrawable());
         if (auto *d = dynamic_cast<TShapeDot *>(field.item(i))) {
-            EXPECT_EQ(static_cast<TShapeDot *>(loaded.item(i))->getXY(), d->getXY());
+            // A point on a polygon is kept as its side and place along it:
+            // the coordinates come back to the last bit or so.
+            const TModelPoint back = static_cast<TShapeDot *>(loaded.item(i))->getXY();
+            EXPECT_NEAR(back.x, d->getX(), 1e-12);
+            EXPECT_NEAR(back.y, d->getY(), 1e-12);
         }
     }
 }
