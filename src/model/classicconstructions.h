@@ -167,7 +167,8 @@ public:
     bool acceptsParents(const TShapeList &parents) const override;
 
     // The point without asking, for the program and the tests.
-    std::unique_ptr<TShapeDot> createWithAngle(const TShapeList &parents, const QString &text) const;
+    std::unique_ptr<TShapeDot> createWithAngle(
+        const TShapeList &parents, const QString &text) const;
 
 protected:
     void fillParentRules(TParentShapeInfoList &rules) const override;

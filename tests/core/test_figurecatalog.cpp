@@ -123,10 +123,10 @@ TEST(FigureCatalog, ClassicConstructionsJoinTheGroupsOfWhatTheyMake)
         { TFiguretype::FIG_midpoint, "midpoint", "点1,点2の中点", "D", "8" },
         { TFiguretype::FIG_reflectionDot, "reflectionDot", "線1に関して点1と対称な点", "D", "9" },
         { TFiguretype::FIG_rotationDot, "rotationDot", "点2を中心に点1を回転した点", "D", "0" },
-        { TFiguretype::FIG_perpendicularBisector, "perpendicularBisector",
-            "点1,点2の垂直二等分線", "L", "6" },
-        { TFiguretype::FIG_angleBisector, "angleBisector",
-            "点1,点2,点3の点2における角の二等分線", "L", "7" },
+        { TFiguretype::FIG_perpendicularBisector, "perpendicularBisector", "点1,点2の垂直二等分線",
+            "L", "6" },
+        { TFiguretype::FIG_angleBisector, "angleBisector", "点1,点2,点3の点2における角の二等分線",
+            "L", "7" },
         { TFiguretype::FIG_polygon, "polygon", "点1,点2,点3,…を頂点とする多角形", "S", "3" },
     };
     for (const Case &c : cases) {

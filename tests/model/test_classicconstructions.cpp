@@ -94,7 +94,10 @@ protected:
     {
         return factory.figureTypesFor(list(selection));
     }
-    static void moveTo(TShapeDot *d, const P &p) { d->moveXYOffsetXY(p.x - d->getX(), p.y - d->getY()); }
+    static void moveTo(TShapeDot *d, const P &p)
+    {
+        d->moveXYOffsetXY(p.x - d->getX(), p.y - d->getY());
+    }
 
     InstalledGuidanceNames creator;
     TShapeFactory factory;
@@ -208,16 +211,11 @@ TEST_F(ClassicConstructionTest, RotationsTurnCounterClockwiseByTheirFormula)
         const char *angle;
         std::optional<P> want; // of (3, 1) about (1, 1), with c1 of radius 2
     } cases[] = {
-        { "90", P { 1, 3 } },
-        { "-90", P { 1, -1 } },
+        { "90", P { 1, 3 } }, { "-90", P { 1, -1 } },
         { "180", P { -1, 1 } }, // the point reflection
-        { "360", P { 3, 1 } },
-        { "720+45", P { 1 + std::sqrt(2.0), 1 + std::sqrt(2.0) } },
-        { "c1.r*45", P { 1, 3 } },
-        { "p1.x*30", P { 1, 3 } },
-        { "1/0", kHidden },
-        { "sqrt(-1)", kHidden },
-        { "q+", kHidden }, // does not compile: kept as written, hidden
+        { "360", P { 3, 1 } }, { "720+45", P { 1 + std::sqrt(2.0), 1 + std::sqrt(2.0) } },
+        { "c1.r*45", P { 1, 3 } }, { "p1.x*30", P { 1, 3 } }, { "1/0", kHidden },
+        { "sqrt(-1)", kHidden }, { "q+", kHidden }, // does not compile: kept as written, hidden
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.angle);
@@ -261,8 +259,8 @@ public:
     explicit AnsweringCalcDialog(std::optional<QString> answer)
         : fAnswer(std::move(answer))
     { }
-    bool editCalc(const QString &place, TCalcFormulaFacade &facade, QString &text, int &,
-        bool) override
+    bool editCalc(
+        const QString &place, TCalcFormulaFacade &facade, QString &text, int &, bool) override
     {
         places << place;
         offered << text;
@@ -307,7 +305,8 @@ TEST_F(ClassicConstructionTest, TheUserTypesTheAngleInTheFormulaDialogAndCanChan
     EXPECT_EQ(seen->offered, QStringList { QStringLiteral("p2.x+45") });
     TCalcFormulaDialogFacade::install(std::move(before));
 
-    auto cancel = TCalcFormulaDialogFacade::install(std::make_unique<AnsweringCalcDialog>(std::nullopt));
+    auto cancel
+        = TCalcFormulaDialogFacade::install(std::make_unique<AnsweringCalcDialog>(std::nullopt));
     turned->setupProperty();
     TCalcFormulaDialogFacade::install(std::move(cancel));
     expectAt(turned, P { std::sqrt(2.0), std::sqrt(2.0) });
@@ -352,7 +351,8 @@ TEST_F(ClassicConstructionTest, AngleBisectorsHalveTheAngleAtTheMiddlePoint)
         { "right angle", { 1, 0 }, { 0, 0 }, { 0, 1 }, P { 0, 0 }, { 1, 1 } },
         { "arms of unequal length", { 5, 0 }, { 0, 0 }, { 0, 1 }, P { 0, 0 }, { 1, 1 } },
         { "120 degrees off the origin", { 3, 1 }, { 1, 1 }, { 0, 1 + r3 }, P { 1, 1 }, { 1, r3 } },
-        { "obtuse, picked the other way", { 0, 1 + r3 }, { 1, 1 }, { 3, 1 }, P { 1, 1 }, { 1, r3 } },
+        { "obtuse, picked the other way", { 0, 1 + r3 }, { 1, 1 }, { 3, 1 }, P { 1, 1 },
+            { 1, r3 } },
         { "a straight angle", { -2, 0 }, { 0, 0 }, { 3, 0 }, P { 0, 0 }, { 0, 1 } },
         { "a zero angle", { 1, 1 }, { 0, 0 }, { 4, 4 }, P { 0, 0 }, { 1, 1 } },
         { "P1 on the vertex", { 0, 0 }, { 0, 0 }, { 1, 1 }, kHidden, {} },

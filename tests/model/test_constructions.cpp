@@ -87,9 +87,8 @@ TEST_F(ConstructionTest, ParentRulesForOneTwoAndThreePoints)
     const TFiguretypeSet three = allowed({ a, b, c });
     EXPECT_EQ(three,
         (TFiguretypeSet { TFiguretype::FIG_gaisetsuen, TFiguretype::FIG_arc,
-            TFiguretype::FIG_ellipse, TFiguretype::FIG_shapeVariable2dot,
-            TFiguretype::FIG_polygon, TFiguretype::FIG_rotationDot,
-            TFiguretype::FIG_angleBisector }));
+            TFiguretype::FIG_ellipse, TFiguretype::FIG_shapeVariable2dot, TFiguretype::FIG_polygon,
+            TFiguretype::FIG_rotationDot, TFiguretype::FIG_angleBisector }));
 }
 
 TEST_F(ConstructionTest, ALineFollowsItsDraggedPoints)

@@ -432,8 +432,8 @@ TEST_F(CurvePointTest, IntersectionPointsOfEveryPairOfCurveKinds)
         restart();
         TShape *first = build(c.curve1, { point(c.p1.x, c.p1.y), point(c.p2.x, c.p2.y) }).first();
         TShape *second = c.q3
-            ? build(c.curve2,
-                { point(c.q1.x, c.q1.y), point(c.q2.x, c.q2.y), point(c.q3->x, c.q3->y) })
+            ? build(
+                c.curve2, { point(c.q1.x, c.q1.y), point(c.q2.x, c.q2.y), point(c.q3->x, c.q3->y) })
                   .first()
             : build(c.curve2, { point(c.q1.x, c.q1.y), point(c.q2.x, c.q2.y) }).first();
         EXPECT_TRUE(allowed({ first, second }).contains(c.kouten));
@@ -441,9 +441,8 @@ TEST_F(CurvePointTest, IntersectionPointsOfEveryPairOfCurveKinds)
         // comes first; two circles or lines keep the order they were picked in.
         const bool lineFirst
             = c.kouten == F::FIG_koutenLineCircle || c.kouten == F::FIG_koutenLineEllipse;
-        const QList<TShape *> made = lineFirst
-            ? build(c.kouten, { second, first })
-            : build(c.kouten, { first, second });
+        const QList<TShape *> made
+            = lineFirst ? build(c.kouten, { second, first }) : build(c.kouten, { first, second });
         ASSERT_EQ(made.size(), c.made);
         for (int i = 0; i < c.made; ++i) {
             auto *d = static_cast<TShapeDot *>(made[i]);

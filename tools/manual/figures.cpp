@@ -437,15 +437,15 @@ void buildAll(Builder &b)
     }
     {
         b.start(false);
-        TShape *e1 = b.make(F::FIG_ellipse, { b.point(0, 0), b.point(1.6, 0), b.point(0, 0.9) })
-                         .value(0);
+        TShape *e1
+            = b.make(F::FIG_ellipse, { b.point(0, 0), b.point(1.6, 0), b.point(0, 0.9) }).value(0);
         TShape *l1 = b.make(F::FIG_line, { b.point(-2, -0.9), b.point(2, 0.6) }).value(0);
         b.mark(b.make(F::FIG_koutenLineEllipse, { l1, e1 }));
         b.save(QStringLiteral("tool-koutenLineEllipse"), { -2.2, 1.5, 2.2, -1.5 });
     }
     // The classic constructions.
-    fromPoints(b, F::FIG_midpoint, QStringLiteral("tool-midpoint"), { { -1.5, -0.8 }, { 1.5, 0.9 } },
-        { -2.2, 1.5, 2.2, -1.5 });
+    fromPoints(b, F::FIG_midpoint, QStringLiteral("tool-midpoint"),
+        { { -1.5, -0.8 }, { 1.5, 0.9 } }, { -2.2, 1.5, 2.2, -1.5 });
     {
         b.start(false);
         TShape *l1 = b.make(F::FIG_line, { b.point(-1.8, -1.2), b.point(1.4, 1.3) }).value(0);
