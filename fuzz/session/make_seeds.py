@@ -51,22 +51,47 @@ def seeds():
     yield "zoom-out", t + op("zoom", 0, 1, 1) + op("zoom", 1, 0, 3) + op("point", cell(2, 3), 0)
     yield "axes", (op("toggle", 0, 0) + op("select_list", 1) + op("property", 10, 1, 0, 3, 0, 0)
                    + op("undo"))
-    # Three points offer nine constructions, the angle and right-angle marks
-    # seventh and eighth; the segment they then select offers its ticks and
+    # Three points offer twelve constructions, the angle and right-angle marks
+    # ninth and tenth; the segment they then select offers its ticks and
     # chevrons third and fourth. Each mark is set in its dialog and the
     # vertex dragged across the opposite side.
-    for k in (7, 8):
+    for k in (8, 9):
         yield f"mark-{k}", (t + op("construct", k) + op("property", 2, 40, 1, 0)
                             + op("drag", 3, 4, 6, 0, 0) + op("undo") + op("redo"))
     # A new angle mark stays selected, and its measure is all it offers:
     # made, set in its dialog, undone and redone.
-    yield "mark-measure", (t + op("construct", 7) + op("construct", 0)
+    yield "mark-measure", (t + op("construct", 8) + op("construct", 0)
                            + op("property", 1, 2, 0, 0) + op("undo") + op("redo"))
     for k in (2, 3):
         yield f"mark-segment-{k}", (op("point", cell(1, 1), 15) + op("point", cell(6, 2), 0)
                                     + op("construct", 2) + op("construct", k)
                                     + op("property", 1, 5, 0, 0) + op("save", 0, 0)
                                     + op("open", 0, 0))
+    # The classic constructions. Two points offer the midpoint, the rotation
+    # and the perpendicular bisector eleventh to thirteenth; three points the
+    # polygon eighth, the rotation eleventh and the angle bisector twelfth; a
+    # line with a point the reflection seventh; a line with an ellipse their
+    # intersections second. Each is dragged, undone and redone.
+    two = op("point", cell(1, 1), 15) + op("point", cell(6, 2), 0)
+    # A point of the figure to a grid cell in three moves.
+    drag_undo = op("drag", 3, 6, 6, 15, cell(4, 5), 3) + op("undo") + op("redo")
+    yield "midpoint", two + op("construct", 10) + drag_undo
+    yield "midpoint-segment", two + op("construct", 2) + op("construct", 4) + drag_undo
+    yield "perpendicular-bisector", (two + op("construct", 12)
+                                     + op("drag", 1, 1, 6, 2, 0) + op("undo"))
+    yield "angle-bisector", t + op("construct", 11) + op("drag", 3, 4, 6, 1, 0) + op("undo")
+    yield "polygon", (t + op("construct", 7) + op("pen_brush", 1, 2) + op("point_on_shape", 3, 2, 0)
+                      + drag_undo + op("save", 0, 0) + op("open", 0, 0))
+    # The angle typed as p1.x, then changed to 1/0 in the property dialog:
+    # the point hides, and comes back on undo.
+    yield "rotation", (t + op("construct", 10, 15, 15, 38, 0) + op("property", 15, 15, 16, 0)
+                       + drag_undo)
+    yield "reflection", (two + op("construct", 1) + op("point", cell(3, 4), 0)
+                         + op("construct", 6) + drag_undo)
+    yield "line-ellipse", (t + op("construct", 3) + op("click_empty", 0)
+                           + op("point", cell(0, 3), 15) + op("point", cell(7, 4), 0)
+                           + op("construct", 1) + op("select_list", 21) + op("construct", 1)
+                           + drag_undo)
     yield "label", t + op("construct", 8) + op("property", 0, 3, 1, 0) + op("undo")
     yield "graph", (op("point", cell(4, 3), 15) + op("construct", 5, 0, 3, 0, 0)
                     + op("construct", 6, 0, 13, 0, 0) + op("point_on_shape", 0, 0, 0))
