@@ -456,18 +456,22 @@ void buildAll(Builder &b)
     }
     {
         b.start(false);
-        TShapeDot *p = b.point(2, -0.8), *o = b.point(0, -0.8);
+        TShapeDot *p = b.point(1.2, -0.8), *o = b.point(-0.6, -0.8);
         b.name(p, QStringLiteral("P_1"));
         b.name(o, QStringLiteral("P_2"));
         b.answers.push(typed(QStringLiteral("p1.x*30")));
-        b.mark(b.make(F::FIG_rotationDot, { p, o }));
+        const QList<TShape *> turned = b.make(F::FIG_rotationDot, { p, o });
+        b.mark(turned);
+        // The two arms show the angle turned through.
+        b.make(F::FIG_senbun, { o, p });
+        b.make(F::FIG_senbun, { o, turned.value(0) });
         b.save(QStringLiteral("tool-rotationDot"), { -2.2, 1.5, 2.2, -1.5 });
     }
     fromPoints(b, F::FIG_perpendicularBisector, QStringLiteral("tool-perpendicularBisector"),
         { { -1.2, -0.6 }, { 1.2, 0.6 } }, { -2.2, 1.5, 2.2, -1.5 });
     {
         b.start(false);
-        TShapeDot *a = b.point(1.8, -0.9), *v = b.point(-1.4, -0.9), *c = b.point(0.4, 1.2);
+        TShapeDot *a = b.point(1.4, -0.9), *v = b.point(-1.4, -0.9), *c = b.point(0.2, 1.1);
         b.make(F::FIG_senbun, { v, a });
         b.make(F::FIG_senbun, { v, c });
         b.name(a, QStringLiteral("P_1"));
@@ -479,7 +483,7 @@ void buildAll(Builder &b)
     {
         b.start(false);
         const QList<TModelPoint> corners
-            = { { -1.5, -0.9 }, { 1.2, -1.1 }, { 1.8, 0.4 }, { 0.2, 1.2 }, { -1.7, 0.5 } };
+            = { { -1.5, -0.9 }, { 1.0, -0.9 }, { 1.5, 0.4 }, { 0.2, 1.1 }, { -1.7, 0.5 } };
         QList<TShape *> dots;
         for (const TModelPoint &c : corners)
             dots << b.point(c.x, c.y);
