@@ -10,23 +10,17 @@
 #include "app/mainwindow.h"
 #include "app/markdialog.h"
 #include "app/menuactionmanager.h"
+#include "app/relationclasses.h"
 #include "app/shapelistwindow.h"
 #include "core/appinfo.h"
 #include "dialogs/formuladialogs.h"
-#include "graphs/dot2function.h"
-#include "labels/labelclasses.h"
-#include "marks/shapemark.h"
 #include "model/field.h"
 #include "model/guidancename.h"
-#include "model/modelclasses.h"
 #include "model/shapefactory.h"
-#include "paint/shapepaint.h"
 #include "persist/inifile.h"
 #include "platform/qtfontcatalog.h"
 #include "render/displayadapter.h"
 #include "render/dpi.h"
-#include "render/renderclasses.h"
-#include "trace/shapetracer.h"
 #include "trace/traceadapter.h"
 #include "typeset/fontmanage.h"
 #include "typeset/typesetting.h"
@@ -143,13 +137,7 @@ TAppli::TAppli(TfrmMain &window)
     fGuidance = std::make_unique<TGuidanceNameCreator>();
     TParents2Children::setGuidanceNameCreator(fGuidance.get());
     fFactory = std::make_unique<TShapeFactory>();
-    registerModelRelationClasses(*fFactory);
-    registerGraphRelationClasses(*fFactory);
-    registerLabelRelationClasses(*fFactory);
-    registerPaintRelationClasses(*fFactory);
-    registerTraceRelationClasses(*fFactory);
-    registerMarkRelationClasses(*fFactory);
-    registerRenderRelationClasses(*fFactory);
+    registerEveryRelationClass(*fFactory);
     fMenus = std::make_unique<TMenuActionManager>();
     fTools = std::make_unique<TFigureActionManager>();
     fModel = std::make_unique<TModel>();

@@ -2,16 +2,12 @@
 
 #include "app/appli.h"
 #include "app/logic/commandline.h"
+#include "app/relationclasses.h"
 #include "core/exceptions.h"
-#include "graphs/dot2function.h"
-#include "labels/labelclasses.h"
-#include "marks/shapemark.h"
 #include "model/field.h"
 #include "model/guidancename.h"
-#include "model/modelclasses.h"
 #include "model/relation.h"
 #include "model/shapefactory.h"
-#include "paint/shapepaint.h"
 #include "persist/xmltext.h"
 #include "persist/zarnofile.h"
 #include "platform/qtfontcatalog.h"
@@ -21,8 +17,6 @@
 #include "render/graphicfileadapter.h"
 #include "render/graphicfilefacade.h"
 #include "render/printarea.h"
-#include "render/renderclasses.h"
-#include "trace/shapetracer.h"
 #include "typeset/fontmanage.h"
 #include "typeset/typesetting.h"
 
@@ -89,13 +83,7 @@ int runCommandLineExport(const QStringList &arguments)
     try {
         initializeTypesetting(TQtFontCatalog::instance());
         TShapeFactory factory;
-        registerModelRelationClasses(factory);
-        registerGraphRelationClasses(factory);
-        registerLabelRelationClasses(factory);
-        registerPaintRelationClasses(factory);
-        registerTraceRelationClasses(factory);
-        registerMarkRelationClasses(factory);
-        registerRenderRelationClasses(factory);
+        registerEveryRelationClass(factory);
 
         std::unique_ptr<TZarnofile> document;
         try {

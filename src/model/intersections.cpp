@@ -263,7 +263,7 @@ void TCurves2KoutenClass::order(const TShapeList &parents, TShapeList &out) cons
         out.add(p);
 }
 
-void TParentLineCircle2KoutenClass::order(const TShapeList &parents, TShapeList &out) const
+void TLineCurve2KoutenClass::order(const TShapeList &parents, TShapeList &out) const
 {
     for (TShape *p : parents.items())
         if (isLineLike(p))
@@ -277,16 +277,6 @@ std::unique_ptr<TAbstractParents2Children> TParentLineEllipse2KoutenClass::creat
     TFiguretype figureType) const
 {
     return std::make_unique<TParentLineEllipse2Kouten>(*this, figureType);
-}
-
-void TParentLineEllipse2KoutenClass::order(const TShapeList &parents, TShapeList &out) const
-{
-    for (TShape *p : parents.items())
-        if (isLineLike(p))
-            out.add(p);
-    for (TShape *p : parents.items())
-        if (!isLineLike(p))
-            out.add(p);
 }
 
 void TParentLineEllipse2KoutenClass::fillParentRules(TParentShapeInfoList &rules) const

@@ -119,7 +119,16 @@ protected:
     void fillParentRules(TParentShapeInfoList &rules) const override;
 };
 
-class TParentLineCircle2KoutenClass : public TCurves2KoutenClass
+// A line and a curve meet in two points, the line first among the parents
+// whatever order the user picked them in.
+class TLineCurve2KoutenClass : public TCurves2KoutenClass
+{
+protected:
+    int pointCount() const override { return 2; }
+    void order(const TShapeList &parents, TShapeList &out) const override;
+};
+
+class TParentLineCircle2KoutenClass : public TLineCurve2KoutenClass
 {
 public:
     QString className() const override { return QStringLiteral("TParentLineCircle2Kouten"); }
@@ -131,13 +140,10 @@ public:
         TFiguretype figureType) const override;
 
 protected:
-    int pointCount() const override { return 2; }
-    // The line first, whatever order the user picked them in.
-    void order(const TShapeList &parents, TShapeList &out) const override;
     void fillParentRules(TParentShapeInfoList &rules) const override;
 };
 
-class TParentLineEllipse2KoutenClass : public TCurves2KoutenClass
+class TParentLineEllipse2KoutenClass : public TLineCurve2KoutenClass
 {
 public:
     QString className() const override { return QStringLiteral("TParentLineEllipse2Kouten"); }
@@ -149,9 +155,6 @@ public:
         TFiguretype figureType) const override;
 
 protected:
-    int pointCount() const override { return 2; }
-    // The line first, whatever order the user picked them in.
-    void order(const TShapeList &parents, TShapeList &out) const override;
     void fillParentRules(TParentShapeInfoList &rules) const override;
 };
 

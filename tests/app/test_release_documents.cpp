@@ -2,19 +2,14 @@
 // construction kind, read with every kind of shape the program knows and
 // save to the same bytes: a new kind of figure must never change how an
 // older one is written.
-#include "graphs/dot2function.h"
-#include "labels/labelclasses.h"
-#include "marks/shapemark.h"
+#include "app/relationclasses.h"
 #include "model/field.h"
-#include "model/modelclasses.h"
+#include "model/shape.h"
 #include "model/shapefactory.h"
-#include "paint/shapepaint.h"
 #include "persist/loadsave.h"
 #include "persist/zarnofile.h"
-#include "render/renderclasses.h"
 #include "support/guidance_names.h"
 #include "support/scripted_dialogs.h"
-#include "trace/shapetracer.h"
 #include "typeset/typeset_support.h"
 
 #include <QFile>
@@ -38,13 +33,7 @@ protected:
     ReleaseDocumentTest()
     {
         test::useInstalledFonts();
-        registerModelRelationClasses(factory);
-        registerGraphRelationClasses(factory);
-        registerLabelRelationClasses(factory);
-        registerPaintRelationClasses(factory);
-        registerTraceRelationClasses(factory);
-        registerMarkRelationClasses(factory);
-        registerRenderRelationClasses(factory);
+        registerEveryRelationClass(factory);
     }
 
     test::InstalledGuidanceNames creator;
