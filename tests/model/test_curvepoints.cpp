@@ -426,6 +426,29 @@ TEST_F(CurvePointTest, IntersectionPointsOfEveryPairOfCurveKinds)
             { 0.5, 0 }, { 1, 0 }, F::FIG_koutenCircleCircle, 2, { hidden, hidden } },
         { "concentric circles", F::FIG_circle, { 0, 0 }, { 1, 0 }, F::FIG_circle, { 0, 0 },
             { 2, 0 }, F::FIG_koutenCircleCircle, 2, { hidden, hidden } },
+        // The quarter arc from (1, 0) to (0, 1): only what lies on it shows.
+        { "line through an arc once", F::FIG_line, { -2, 0.5 }, { 2, 0.5 }, F::FIG_arc, { 0, 0 },
+            { 1, 0 }, F::FIG_koutenLineCircle, 2, { hidden, P { h, 0.5 } }, P { 0, 1 } },
+        { "line through an arc's circle only", F::FIG_line, { -2, -0.5 }, { 2, -0.5 }, F::FIG_arc,
+            { 0, 0 }, { 1, 0 }, F::FIG_koutenLineCircle, 2, { hidden, hidden }, P { 0, 1 } },
+        { "circle crossing an arc once", F::FIG_circle, { 1, 0 }, { 0, 0 }, F::FIG_arc, { 0, 0 },
+            { 1, 0 }, F::FIG_koutenCircleCircle, 2, { hidden, P { 0.5, h } }, P { 0, 1 } },
+        // The ellipse x²/4 + y² = 1, its points in the line's direction.
+        { "line through an ellipse", F::FIG_line, { -3, 0 }, { 3, 0 }, F::FIG_ellipse, { 0, 0 },
+            { 2, 0 }, F::FIG_koutenLineEllipse, 2, { P { -2, 0 }, P { 2, 0 } }, P { 0, 1 } },
+        { "slanted line through an ellipse", F::FIG_line, { 2, 2 }, { -2, -2 }, F::FIG_ellipse,
+            { 0, 0 }, { 2, 0 }, F::FIG_koutenLineEllipse, 2,
+            { P { 2 / std::sqrt(5.0), 2 / std::sqrt(5.0) },
+                P { -2 / std::sqrt(5.0), -2 / std::sqrt(5.0) } },
+            P { 0, 1 } },
+        { "line touching an ellipse", F::FIG_line, { -3, 1 }, { 3, 1 }, F::FIG_ellipse, { 0, 0 },
+            { 2, 0 }, F::FIG_koutenLineEllipse, 2, { P { 0, 1 }, hidden }, P { 0, 1 } },
+        { "line missing an ellipse", F::FIG_line, { -3, 2 }, { 3, 2 }, F::FIG_ellipse, { 0, 0 },
+            { 2, 0 }, F::FIG_koutenLineEllipse, 2, { hidden, hidden }, P { 0, 1 } },
+        { "segment ending inside an ellipse", F::FIG_senbun, { -3, 0 }, { 0, 0 }, F::FIG_ellipse,
+            { 0, 0 }, { 2, 0 }, F::FIG_koutenLineEllipse, 2, { P { -2, 0 }, hidden }, P { 0, 1 } },
+        { "ray from inside an ellipse", F::FIG_hanCyokusen, { 0, 0 }, { 0, -1 }, F::FIG_ellipse,
+            { 0, 0 }, { 2, 0 }, F::FIG_koutenLineEllipse, 2, { hidden, P { 0, -1 } }, P { 0, 1 } },
     };
     for (const KoutenCase &c : cases) {
         SCOPED_TRACE(c.name);
