@@ -30,7 +30,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <QWheelEvent>
 #include <cmath>
+#include <cstdlib>
 
 namespace zarno {
 
@@ -74,6 +76,28 @@ void TViewWidget::forward(TMouseKind kind, QMouseEvent *event)
     const QPoint p = event->position().toPoint();
     fController->mouse(
         kind, buttonOf(event->button()), shiftFlags(event->modifiers()), p.x(), p.y());
+}
+
+void TViewWidget::wheelEvent(QWheelEvent *event)
+{
+    if (!fController)
+        return;
+    // With the sliders linked, any wheel zooms both axes; unlinked, the
+    // vertical wheel zooms the vertical axis, and a sideways wheel or Shift
+    // with the wheel the horizontal one.
+    const QPoint delta = event->angleDelta();
+    const bool sideways
+        = (event->modifiers() & Qt::ShiftModifier) || std::abs(delta.x()) > std::abs(delta.y());
+    const int steps = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    if (steps == 0)
+        return;
+    const bool linked = !fZoomLinked || fZoomLinked();
+    const TZoomControl which = linked ? TZoomControl::zcBoth
+        : sideways                    ? TZoomControl::zcHorizontal
+                                      : TZoomControl::zcVertical;
+    const QPoint p = event->position().toPoint();
+    fController->wheelZoom(which, steps / 120.0, p.x(), p.y());
+    event->accept();
 }
 
 void TViewWidget::mousePressEvent(QMouseEvent *event)
@@ -310,6 +334,7 @@ void TfrmMain::setController(TController *controller)
 {
     fController = controller;
     fView->setController(controller);
+    fView->setZoomLinked([this] { return fLink->isChecked(); });
     fView->setResizeHandler([this] {
         if (fController && fController->isReady())
             fController->refreshFull();

@@ -27,8 +27,11 @@ class TViewWidget : public TBitmapView
 public:
     explicit TViewWidget(QWidget *parent = nullptr);
     void setController(TController *controller) { fController = controller; }
+    // Whether the zoom sliders are linked, which the wheel follows.
+    void setZoomLinked(std::function<bool()> linked) { fZoomLinked = std::move(linked); }
 
 protected:
+    void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -40,6 +43,7 @@ protected:
 private:
     void forward(TMouseKind kind, QMouseEvent *event);
     TController *fController = nullptr;
+    std::function<bool()> fZoomLinked;
 };
 
 // A zoom slider: -120 … 120, springing back to 0 when released. Negative

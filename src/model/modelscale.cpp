@@ -71,6 +71,18 @@ bool TModelScale::zoomWithinLimits(double fx, double fy)
     return changed;
 }
 
+bool TModelScale::zoomAbout(const TModelPoint &fixed, double fx, double fy)
+{
+    const TModelPoint before = fMmPerModel1;
+    if (!zoomWithinLimits(fx, fy))
+        return false;
+    // A model distance from the centre is drawn as distance × mm per unit:
+    // scaling it back by before / after keeps `fixed` at the same place.
+    fCenterXy = { fixed.x - (fixed.x - fCenterXy.x) * (before.x / fMmPerModel1.x),
+        fixed.y - (fixed.y - fCenterXy.y) * (before.y / fMmPerModel1.y) };
+    return true;
+}
+
 void TModelScale::equalizeScale()
 {
     const double m = std::min(fMmPerModel1.x, fMmPerModel1.y);

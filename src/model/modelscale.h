@@ -40,6 +40,10 @@ public:
     // stops at it (a scale already beyond one, as read from a file, is not
     // pulled back, only kept from going further). Returns whether it changed.
     bool zoomWithinLimits(double fx, double fy);
+    // The same, with the model point `fixed` kept where it is on screen: the
+    // centre moves towards it by what the scale actually changed (a step
+    // stopped at a limit moves it less, a step past it not at all).
+    bool zoomAbout(const TModelPoint &fixed, double fx, double fy);
     // Both components to the smaller of the two (the 1:1 command).
     void equalizeScale();
     // Back to the values of a new document.

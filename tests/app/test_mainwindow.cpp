@@ -43,6 +43,7 @@
 #include <QToolBar>
 #include <QTranslator>
 #include <QWheelEvent>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -299,6 +300,46 @@ TEST_F(MainWindowTest, AClickOnTheGrooveOrTheWheelAlsoEndsWithTheSliderBackAtNou
         // Each moved towards 拡大: the view stays enlarged.
         EXPECT_GT(field().getMmPerModel1().x, before.x) << c.what;
         EXPECT_GT(field().getMmPerModel1().y, before.y) << c.what;
+    }
+}
+
+TEST_F(MainWindowTest, TheWheelOverTheFieldZoomsAboutTheMouseFollowingTheLinkBox)
+{
+    auto wheel = [&](QPoint at, QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWheelEvent e(QPointF(at), window.view()->mapToGlobal(QPointF(at)), QPoint(), delta,
+            Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.view(), &e);
+    };
+    struct Case
+    {
+        const char *what;
+        bool linked;
+        QPoint delta;
+        Qt::KeyboardModifiers mods;
+        double fx, fy; // the scale's factors
+    };
+    const double notch = std::pow(4.0, 1.0 / 8);
+    const Case cases[] = {
+        { "linked, away from the user: in", true, { 0, 120 }, Qt::NoModifier, notch, notch },
+        { "linked, towards the user: out", true, { 0, -240 }, Qt::NoModifier, 1 / notch / notch,
+            1 / notch / notch },
+        { "unlinked: the vertical axis", false, { 0, 120 }, Qt::NoModifier, 1, notch },
+        { "unlinked, Shift: the horizontal axis", false, { 0, 120 }, Qt::ShiftModifier, notch, 1 },
+        { "unlinked, sideways wheel: the horizontal axis", false, { -120, 0 }, Qt::NoModifier,
+            1 / notch, 1 },
+    };
+    const QPoint at(window.view()->width() / 4, window.view()->height() / 3);
+    for (const Case &c : cases) {
+        window.linkBox()->setChecked(c.linked);
+        const TModelPoint under = appli->screen().pixelToModel(at.x(), at.y());
+        const TModelPoint before = field().getMmPerModel1();
+        wheel(at, c.delta, c.mods);
+        EXPECT_NEAR(field().getMmPerModel1().x, before.x * c.fx, 1e-9) << c.what;
+        EXPECT_NEAR(field().getMmPerModel1().y, before.y * c.fy, 1e-9) << c.what;
+        EXPECT_EQ(appli->screen().modelToPixel(under), at) << c.what;
+        // The sliders show nothing of it.
+        EXPECT_EQ(window.horizontalZoom()->value(), 0) << c.what;
+        EXPECT_EQ(window.verticalZoom()->value(), 0) << c.what;
     }
 }
 

@@ -571,6 +571,21 @@ void TController::zoomControl(TZoomControl which, double value)
     fModel.zoom(exponents);
 }
 
+void TController::wheelZoom(TZoomControl which, double notches, int x, int y)
+{
+    if (!fAcceptInput || !fField || !fSurface->isInView(x, y) || isMouseHeld())
+        return;
+    if (fAutosave)
+        fAutosave->interrupt(); // the scale is saved with the document
+    const double e = notches * kWheelNotchExponent;
+    const TModelPoint exponents = which == TZoomControl::zcBoth ? TModelPoint { e, e }
+        : which == TZoomControl::zcHorizontal                   ? TModelPoint { e, 0 }
+                                                                : TModelPoint { 0, e };
+    const TModelPoint under = fSurface->pixelToModel(x, y);
+    fModel.zoomAbout(under, exponents);
+    refreshChanged();
+}
+
 void TController::refreshFull()
 {
     fScreen.fitToView();

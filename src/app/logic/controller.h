@@ -54,6 +54,12 @@ public:
     void mouse(TMouseKind kind, TMouseButton button, unsigned shift, int x, int y);
     void executeAction(TCommandId commandId, bool checked = false);
     void zoomControl(TZoomControl which, double value);
+    // The mouse wheel over the field: `notches` steps (positive away from
+    // the user: in) about the model point under pixel (x, y), which stays
+    // under it; on both axes or one, as the zoom sliders are linked.
+    void wheelZoom(TZoomControl which, double notches, int x, int y);
+    // A wheel notch scales by 4 to the power of this (about 1.19).
+    static constexpr double kWheelNotchExponent = 1.0 / 8;
     void refreshFull();
     void refreshChanged();
     // The display configuration changed: every locus is erased.

@@ -438,6 +438,17 @@ void TModel::zoom(const TModelPoint &exponents)
     }
 }
 
+void TModel::zoomAbout(const TModelPoint &fixed, const TModelPoint &exponents)
+{
+    if (!fField)
+        return;
+    if (fField->modelScale().zoomAbout(
+            fixed, std::pow(4.0, exponents.x), std::pow(4.0, exponents.y))) {
+        fDrawStatus.value = TCurrentDrawStatus::ZoomStep;
+        redraw();
+    }
+}
+
 void TModel::exportBegin()
 {
     for (TShape *s : fSelection.items())

@@ -59,6 +59,8 @@ public:
     // Zoom exponents from the zoom controls; the scale changes by 4 to the
     // power of each step.
     void zoom(const TModelPoint &exponents);
+    // The same about a model point, which stays where it is on screen.
+    void zoomAbout(const TModelPoint &fixed, const TModelPoint &exponents);
     void exportBegin();
     void exportEnd();
     void pushMmPerModel(const TModelPoint &value, const TModelPoint &centre);
