@@ -1064,6 +1064,15 @@ def c_viewScaleToggle(c):
         c.line(x + 0.5, 5, x + 0.5, 5 + (4 if i % 2 == 0 else 2), "yellowDark", px=1)
 
 
+def c_snapToGridToggle(c):
+    # grid lines, and a point caught on one of their crossings
+    for v in (2.5, 7.5, 12.5):
+        c.line(v, 0, v, 16, "metal", px=1)
+        c.line(0, v, 16, v, "metal", px=1)
+    c.line(3.5, 13.5, 6.5, 9.5, "red", px=1)
+    c.dot(7.5, 7.5, "pt")
+
+
 def c_setupToolbar(c):
     c.rect(0, 0, 16, 6, "line", fill="metal")
     for x in (1.5, 6, 10.5):
@@ -1118,6 +1127,7 @@ COMMANDS = [
     ("figureList", c_figureList),
     ("printAreaToggle", c_printAreaToggle),
     ("viewScaleToggle", c_viewScaleToggle),
+    ("snapToGridToggle", c_snapToGridToggle),
     ("setupToolbar", c_setupToolbar),
     ("helpContents", c_helpContents),
     ("splash", c_splash),

@@ -70,6 +70,14 @@ void readFolders(TLoadSave &loadSave)
         = ini.readString(QStringLiteral("graphicfileCurrentDir"), loadSave.lastImageFolder);
 }
 
+// Grid snapping is the user's habit, not the document's: kept with the
+// program's settings.
+TIniHash &snapSection(TController &owner)
+{
+    return TXmlIniFile::getMyRootHash(
+        &owner, QStringLiteral("TController"), QStringLiteral("field"));
+}
+
 void writeFolders(TLoadSave &loadSave)
 {
     TIniHash &ini = loadSaveSection(loadSave);
@@ -179,6 +187,8 @@ TAppli::TAppli(TfrmMain &window)
     placeMainWindow(window);
 
     fController->startUp();
+    fController->setSnapToGrid(
+        snapSection(*fController).readBool(QStringLiteral("snapToGrid"), false));
     // Without a writable place for recovery copies the program runs as before.
     fAutosave = std::make_unique<TAutosave>(TAutosave::defaultRoot());
     if (fAutosave->start())
@@ -200,6 +210,7 @@ TAppli::~TAppli()
 {
     // What the settings keep is taken while its owners are still there.
     writeFolders(fController->loadSave());
+    snapSection(*fController).writeBool(QStringLiteral("snapToGrid"), fController->snapToGrid());
     fTools->writeSettings();
     keepMainWindowPlace(fWindow);
     // The window outlives this object: it must not reach the controller,

@@ -27,6 +27,7 @@ enum class TCommandId : int {
     cmdUndo = 24,
     cmdRedo = 25,
     cmdCopyFigure = 26,
+    cmdSnapToGridToggle = 27,
 };
 
 // Mouse event kinds and buttons as the model receives them.

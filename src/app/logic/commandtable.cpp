@@ -55,6 +55,10 @@ const QList<TCommandActionProperty> &TCommandTable::commands()
         { TCommandId::cmdViewScaleToggle, true, s("viewScaleToggle"), true, QKeyCombination(),
             s("toggle"), s("画像ファイル目盛表示(&S)"),
             s("画像ファイル用目盛りの表示・非表示の切り替え") },
+        { TCommandId::cmdSnapToGridToggle, true, s("snapToGridToggle"), true, QKeyCombination(),
+            s("toggle"), s("グリッドに合わせる(&G)"),
+            s("グリッドに合わせる|点と出力範囲の角をグリッドの交点に合わせる（Shift+"
+              "ドラッグで一時解除）") },
         { TCommandId::cmdSetupToolbar, false, s("setupToolbar"), true, QKeyCombination(), s("設定"),
             s("図形ツールバーのカスタマイズ(&T)"),
             s("各図形ツールボタンの表示・非表示を切り替える") },
@@ -95,6 +99,7 @@ const QList<TMenuProperty> &TCommandTable::mainMenu()
         { s("mnuPreviewToggle"), s("mnuViewToggle"), s("previewToggle"), QString() },
         { s("mnuShapeListToggle"), s("mnuViewToggle"), s("figureList"), QString() },
         { s("mnuViewScaleToggle"), s("mnuViewToggle"), s("viewScaleToggle"), QString() },
+        { s("mnuSnapToGridToggle"), s("mnuViewToggle"), s("snapToGridToggle"), QString() },
         { s("mnuSetupToolbar"), s("mnuSetting"), s("setupToolbar"), QString() },
         { s("mnuHelpContenns"), s("mnuHelp"), s("helpContents"), QString() },
         { s("mnuSplash"), s("mnuHelp"), s("splash"), QString() },

@@ -541,6 +541,7 @@ void TController::executeActionNow(TCommandId id, bool checked)
         refreshFull();
         break;
     case TCommandId::cmdSetupToolbar: fWindow.setupToolbar(); break;
+    case TCommandId::cmdSnapToGridToggle: setSnapToGrid(checked); return; // not an edit
     case TCommandId::cmdPrintAreaToggle:
     case TCommandId::cmdZahyoujikuToggle:
     case TCommandId::cmdFixFieldToggle:
@@ -569,6 +570,17 @@ void TController::zoomControl(TZoomControl which, double value)
         : which == TZoomControl::zcHorizontal                   ? TModelPoint { value, 0 }
                                                                 : TModelPoint { 0, value };
     fModel.zoom(exponents);
+}
+
+void TController::setSnapToGrid(bool on)
+{
+    fModel.setSnapToGrid(on);
+    fWindow.setCommandChecked(TCommandId::cmdSnapToGridToggle, on);
+}
+
+bool TController::snapToGrid() const
+{
+    return fModel.snapToGrid();
 }
 
 void TController::wheelZoom(TZoomControl which, double notches, int x, int y)

@@ -54,6 +54,9 @@ public:
     void mouse(TMouseKind kind, TMouseButton button, unsigned shift, int x, int y);
     void executeAction(TCommandId commandId, bool checked = false);
     void zoomControl(TZoomControl which, double value);
+    // Grid snapping on or off, with the command's check mark.
+    void setSnapToGrid(bool on);
+    bool snapToGrid() const;
     // The mouse wheel over the field: `notches` steps (positive away from
     // the user: in) about the model point under pixel (x, y), which stays
     // under it; on both axes or one, as the zoom sliders are linked.

@@ -6,6 +6,7 @@
 #include "core/appinfo.h"
 #include "core/exceptions.h"
 #include "core/messagedialogs.h"
+#include "labels/zahyoujiku.h"
 #include "model/field.h"
 #include "model/printareagroup.h"
 #include "model/shapedot.h"
@@ -199,7 +200,7 @@ void TModel::mouse(TMouseKind kind, TMouseButton button, const TModelPoint &poin
         break;
     case TMouseKind::mkMove:
         if (fReady)
-            mouseMove(point);
+            mouseMove(point, flags);
         break;
     case TMouseKind::mkRelease:
         fReady = true;
@@ -237,6 +238,7 @@ void TModel::mouseLeftDown(const TModelPoint &point, unsigned flags)
         }
     }
     fDragReference = point;
+    fUnsnapped.reset();
     redrawAndUpdateAll();
 }
 
@@ -254,7 +256,18 @@ void TModel::mouseLeftDown_drawShapeDot(const TModelPoint &point, const TShapeLi
             QStringLiteral("figure(%s)が作れませんでした。"),
             QStringLiteral("mouseLeftDown_drawShapeDot"));
     auto *dot = static_cast<TShapeDot *>(built.first());
-    dot->setInitialXY(point);
+    TModelPoint at = point;
+    if (fSnapToGrid && type == TFiguretype::FIG_dotOnField) {
+        at = snapped(point);
+        // A crossing at a point takes no second one, as a click there would not.
+        TNearVisitor nearAt(at);
+        fController->configureNearVisitor(nearAt);
+        fField->acceptVisitor(nearAt);
+        const TShapeList &there = nearAt.candidates();
+        if (!there.isEmpty() && there.first()->shapeType() == TShapetype::SHAPE_dot)
+            return;
+    }
+    dot->setInitialXY(at);
     fField->add(built.take(dot));
     select(dot);
 }
@@ -273,14 +286,17 @@ void TModel::mouseRightDown(const TModelPoint &point, unsigned flags)
     redrawAndUpdateAll();
 }
 
-void TModel::mouseMove(const TModelPoint &point)
+void TModel::mouseMove(const TModelPoint &point, unsigned flags)
 {
     if (fMouseStatus == TMouseStatus::msPressed)
         fMouseStatus = TMouseStatus::msDragging;
     else if (fMouseStatus == TMouseStatus::msUp)
         fMouseStatus = TMouseStatus::msMoving;
-    fController->setStatusText(QStringLiteral("( ") + QString::number(point.x, 'f', 2)
-        + QStringLiteral(", ") + QString::number(point.y, 'f', 2) + QStringLiteral(" )"));
+    const bool snap = fSnapToGrid && !(flags & ssShift);
+    // The read-out says where a point placed or dragged here would land.
+    const TModelPoint shown = snap ? snapped(point) : point;
+    fController->setStatusText(QStringLiteral("( ") + QString::number(shown.x, 'f', 2)
+        + QStringLiteral(", ") + QString::number(shown.y, 'f', 2) + QStringLiteral(" )"));
     if (fMouseStatus != TMouseStatus::msDragging)
         return;
 
@@ -302,8 +318,9 @@ void TModel::mouseMove(const TModelPoint &point)
         fField->setModified(QStringLiteral("model.mouseMove"));
         keepReference = true;
     } else if (n == 1 && fSelection.first()->getFigureType() == TFiguretype::FIG_printAreaDot) {
-        TShape *corner = fSelection.first();
-        corner->moveXYOffsetXY(offset.x, offset.y);
+        auto *corner = static_cast<TShapeDot *>(fSelection.first());
+        const TModelPoint step = dragStep(corner->getXY(), offset, snap);
+        corner->moveXYOffsetXY(step.x, step.y);
         if (printArea())
             printArea()->followCorner(*corner);
     } else if (allPrintAreaParts()) {
@@ -312,7 +329,11 @@ void TModel::mouseMove(const TModelPoint &point)
     } else if (n == 1 && fSelection.first()->shapeType() == TShapetype::SHAPE_dot) {
         fDrawStatus.value = TCurrentDrawStatus::Dragging;
         auto *dot = static_cast<TShapeDot *>(fSelection.first());
-        if (fField->getFFixField() || dot->getFigureType() != TFiguretype::FIG_genten) {
+        if (dot->getFigureType() == TFiguretype::FIG_dotOnField && !dot->isFixed()) {
+            const TModelPoint step = dragStep(dot->getXY(), offset, snap);
+            if (step.x != 0 || step.y != 0)
+                dot->dragTo({ dot->getX() + step.x, dot->getY() + step.y }, step);
+        } else if (fField->getFFixField() || dot->getFigureType() != TFiguretype::FIG_genten) {
             // Through its relation: a point on a curve slides along it under the cursor.
             dot->dragTo(point, offset);
         } else {
@@ -330,6 +351,35 @@ void TModel::mouseMove(const TModelPoint &point)
     redraw();
     if (!keepReference)
         fDragReference = point;
+}
+
+TModelPoint TModel::dragStep(const TModelPoint &at, const TModelPoint &offset, bool snap)
+{
+    if (!fUnsnapped)
+        fUnsnapped = at;
+    fUnsnapped = TModelPoint { fUnsnapped->x + offset.x, fUnsnapped->y + offset.y };
+    const TModelPoint to = snap ? snapped(*fUnsnapped) : *fUnsnapped;
+    return { to.x - at.x, to.y - at.y };
+}
+
+TModelPoint TModel::snapped(const TModelPoint &p) const
+{
+    const auto *axes = fField ? dynamic_cast<const TShapeZahyoujiku *>(fField->axes()) : nullptr;
+    if (!axes)
+        return p;
+    const bool gridShown = fField->isAxesShown();
+    auto along = [&](int index, double v) {
+        const TAxeProperty &axe = axes->property().axe(index);
+        const TWriting &interval = gridShown && axe.gridlineInterval().view()
+            ? axe.gridlineInterval()
+            : axe.scaleInterval();
+        const double step = interval.value(1);
+        if (!(step > 0) || !std::isfinite(step))
+            return v;
+        const double snappedV = std::round(v / step) * step;
+        return std::isfinite(snappedV) ? snappedV : v;
+    };
+    return { along(0, p.x), along(1, p.y) };
 }
 
 void TModel::dragSelection(const TModelPoint &offset)

@@ -6,6 +6,8 @@
 #include "model/shape.h"
 #include "model/shapelist.h"
 
+#include <optional>
+
 namespace zarno {
 
 class TAbstractController;
@@ -71,10 +73,25 @@ public:
     bool isReady() const { return fReady; }
     TModelPoint dragReference() const { return fDragReference; }
 
+    // Grid snapping, a setting of the program rather than of the document:
+    // a free point placed with Ctrl+click, a free point dragged and a corner
+    // of the output area dragged land on the nearest grid crossing; Shift
+    // held during a drag suspends it. Points on curves are not snapped.
+    void setSnapToGrid(bool on) { fSnapToGrid = on; }
+    bool snapToGrid() const { return fSnapToGrid; }
+    // The crossing nearest to p: of each axis's grid lines where they are
+    // shown, else of its number marks, counted from the origin; p's
+    // coordinate itself along an axis without a usable step.
+    TModelPoint snapped(const TModelPoint &p) const;
+
 private:
     void mouseLeftDown(const TModelPoint &point, unsigned flags);
     void mouseRightDown(const TModelPoint &point, unsigned flags);
-    void mouseMove(const TModelPoint &point);
+    void mouseMove(const TModelPoint &point, unsigned flags);
+    // How far to move a dragged free point or corner that is at `at` when
+    // the mouse moved by offset: onto the grid crossing nearest to where the
+    // mouse would have taken it when snapping, else along.
+    TModelPoint dragStep(const TModelPoint &at, const TModelPoint &offset, bool snap);
     void mouseLeftDown_drawShapeDot(const TModelPoint &point, const TShapeList &near);
     void dragSelection(const TModelPoint &offset);
     TPrintAreaGroup *printArea() const;
@@ -83,6 +100,9 @@ private:
     TMouseStatus fMouseStatus = TMouseStatus::msUp;
     TDrawStatus fDrawStatus;
     TModelPoint fDragReference;
+    bool fSnapToGrid = false;
+    // Where the dragged point would be without snapping, from the drag's start.
+    std::optional<TModelPoint> fUnsnapped;
     TField *fField = nullptr;
     TShapeFactory *fFactory = nullptr;
     TShapeList fSelection;
