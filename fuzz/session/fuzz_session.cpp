@@ -502,7 +502,8 @@ private:
             static const TCommandId toggles[] = { TCommandId::cmdZahyoujikuToggle,
                 TCommandId::cmdPrintAreaToggle, TCommandId::cmdFixFieldToggle,
                 TCommandId::cmdScale1_1, TCommandId::cmdCenterGenten, TCommandId::cmdEraseTrace,
-                TCommandId::cmdPreviewToggle, TCommandId::cmdViewScaleToggle };
+                TCommandId::cmdPreviewToggle, TCommandId::cmdViewScaleToggle,
+                TCommandId::cmdSnapToGridToggle };
             const TCommandId id = in.pick(toggles);
             command(id, in.chance(8));
             break;

@@ -106,6 +106,9 @@ def seeds():
     yield "pen-brush", t + op("pen_brush", 0, 3) + op("pen_brush", 1, 2) + op("undo")
     yield "popup", t + op("popup", 0, 0) + op("click_empty", 0) + op("click_dot", 0)
     yield "toggles", b"".join(op("toggle", k, 0) for k in range(8)) + op("undo") * 3
+    # Grid snapping on, then points placed and dragged onto the crossings.
+    yield "snap", (op("toggle", 8, 0) + triangle() + op("drag", 3, 6, 6, 15, cell(4, 5), 3)
+                   + op("drag_corner", 0, 15, 2, 0) + op("undo"))
 
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
