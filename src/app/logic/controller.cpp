@@ -593,9 +593,7 @@ void TController::wheelZoom(TZoomControl which, double notches, int x, int y)
     const TModelPoint exponents = which == TZoomControl::zcBoth ? TModelPoint { e, e }
         : which == TZoomControl::zcHorizontal                   ? TModelPoint { e, 0 }
                                                                 : TModelPoint { 0, e };
-    const TModelPoint under = fSurface->pixelToModel(x, y);
-    fModel.zoomAbout(under, exponents);
-    refreshChanged();
+    fModel.zoomAbout(fSurface->pixelToModel(x, y), exponents);
 }
 
 void TController::refreshFull()

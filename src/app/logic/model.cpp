@@ -492,11 +492,11 @@ void TModel::zoomAbout(const TModelPoint &fixed, const TModelPoint &exponents)
 {
     if (!fField)
         return;
+    // A wheel notch is a whole step, not the middle of a slider's drag: one
+    // full drawing, loci included.
     if (fField->modelScale().zoomAbout(
-            fixed, std::pow(4.0, exponents.x), std::pow(4.0, exponents.y))) {
-        fDrawStatus.value = TCurrentDrawStatus::ZoomStep;
-        redraw();
-    }
+            fixed, std::pow(4.0, exponents.x), std::pow(4.0, exponents.y)))
+        setDrawStatusAndRedraw(TCurrentDrawStatus::DocumentChanged);
 }
 
 void TModel::exportBegin()

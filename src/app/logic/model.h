@@ -61,7 +61,8 @@ public:
     // Zoom exponents from the zoom controls; the scale changes by 4 to the
     // power of each step.
     void zoom(const TModelPoint &exponents);
-    // The same about a model point, which stays where it is on screen.
+    // The same about a model point, which stays where it is on screen, as
+    // one finished step (the wheel).
     void zoomAbout(const TModelPoint &fixed, const TModelPoint &exponents);
     void exportBegin();
     void exportEnd();
