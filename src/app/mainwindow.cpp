@@ -86,9 +86,9 @@ void TViewWidget::wheelEvent(QWheelEvent *event)
     // vertical wheel zooms the vertical axis, and a sideways wheel or Shift
     // with the wheel the horizontal one.
     const QPoint delta = event->angleDelta();
-    const bool sideways
-        = (event->modifiers() & Qt::ShiftModifier) || std::abs(delta.x()) > std::abs(delta.y());
-    const int steps = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    const bool sidewaysWheel = std::abs(delta.x()) > std::abs(delta.y());
+    const bool sideways = sidewaysWheel || (event->modifiers() & Qt::ShiftModifier);
+    const int steps = sidewaysWheel ? delta.x() : delta.y();
     if (steps == 0)
         return;
     const bool linked = !fZoomLinked || fZoomLinked();
