@@ -23,9 +23,11 @@ constexpr int kPositionHeight = 139;
 constexpr int kPositionPreview = 119;
 constexpr int kTrackBarWidth = 30;
 
+// Logical pixels of the screen: the preview is a dialog's, not the field's.
 int signedMmToPixels(double mm)
 {
-    return mm < 0 ? -TDpi::mmToPixels(-mm) : TDpi::mmToPixels(mm);
+    const int px = int(std::nearbyint(TDpi::mmToScreenPixelsF(std::fabs(mm))));
+    return mm < 0 ? -px : px;
 }
 
 int nearest(double x)

@@ -122,6 +122,21 @@ public:
     virtual QPoint modelToPixel(const TModelPoint &p) const = 0;
     virtual TModelPoint pixelVectorToModel(const QPoint &v) const = 0;
 
+    // Device pixels per logical pixel: more than 1 for the field on a
+    // screen of high density, whose pixels above are device pixels. The
+    // pointer and pick tolerances stay in logical pixels.
+    virtual double pixelRatio() const { return 1; }
+    // The model size of a logical pixel: what pick tolerances are counted in.
+    TModelPoint getModelPerLogicalPixel() const
+    {
+        const TModelPoint mpp = getModelPerPixel();
+        return { mpp.x * pixelRatio(), mpp.y * pixelRatio() };
+    }
+    // The model point under the centre of the logical pixel (x, y) of the
+    // pointer, and whether that pixel shows part of the view.
+    virtual TModelPoint pointerToModel(int x, int y) const { return pixelToModel(x, y); }
+    virtual bool isPointerInView(int x, int y) const { return isInView(x, y); }
+
     // Pixel coordinates, with whatever pen and brush the canvas has.
     // A disc of radius equal to the pen width, drawn with a 2-pixel pen and a
     // solid brush; the pen width is restored, the brush stays solid.

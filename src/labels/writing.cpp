@@ -34,6 +34,34 @@ int ceilToPixels(double v)
     return int(std::min(std::ceil(v), double(kMaxBitmapSide)));
 }
 
+// A dialog shows labels at the screen's logical resolution, whatever the
+// density the field is drawn at: for the length of one rendering the
+// resolution of rules and strokes is the logical one.
+class TLogicalScreenScope
+{
+public:
+    TLogicalScreenScope()
+        : fRatio(TDpi::screenPixelRatio())
+        , fCurrent(TDpi::current())
+    {
+        if (fRatio == 1)
+            return;
+        TDpi::setScreenPixelRatio(1);
+        TDpi::setCurrent(fCurrent.x / fRatio, fCurrent.y / fRatio);
+    }
+    ~TLogicalScreenScope()
+    {
+        TDpi::setScreenPixelRatio(fRatio);
+        TDpi::setCurrent(fCurrent.x, fCurrent.y);
+    }
+    TLogicalScreenScope(const TLogicalScreenScope &) = delete;
+    TLogicalScreenScope &operator=(const TLogicalScreenScope &) = delete;
+
+private:
+    double fRatio;
+    TModelPoint fCurrent;
+};
+
 } // namespace
 
 std::unique_ptr<TWriting> TWriting::createTextWriting()
@@ -71,10 +99,16 @@ TWriting::TWriting(std::unique_ptr<TAbstractWritingStr> str, std::unique_ptr<TWr
 
 TWriting::~TWriting() = default;
 
-int TWriting::screenFontResolution()
+int TWriting::logicalScreenResolution()
 {
     const TModelPoint s = TDpi::screen();
     return int(std::nearbyint((s.x + s.y) / 2));
+}
+
+int TWriting::screenFontResolution()
+{
+    const TModelPoint s = TDpi::screen();
+    return int(std::nearbyint((s.x + s.y) / 2 * TDpi::screenPixelRatio()));
 }
 
 QString TWriting::text() const
@@ -217,9 +251,13 @@ void TWriting::renderInto(TBitmap &bmp, const QString &tex, TColor colour)
     fParser->analyze(tex);
     TCanvas &canvas = bmp.canvas();
     canvas.setFontResolution(screenFontResolution());
+    // The margins are logical pixels, like the offset from the anchor.
+    const double ratio = TDpi::screenPixelRatio();
+    const int left = int(std::lround(kMarginLeft * ratio));
+    const int top = int(std::lround(kMarginTop * ratio));
+    const int total = int(std::lround(kMarginTotal * ratio));
     const TWhdXy box = fLayout->measure(canvas, *fParser->tokenList(), pt());
-    bmp.setSize(
-        ceilToPixels(box.width() + kMarginTotal), ceilToPixels(box.totalHeight() + kMarginTotal));
+    bmp.setSize(ceilToPixels(box.width() + total), ceilToPixels(box.totalHeight() + total));
     // A new size is white already; the same size keeps the old picture.
     canvas.setBrushColor(kColorWhite);
     canvas.setBrushStyle(TBrushStyle::bsSolid);
@@ -227,15 +265,22 @@ void TWriting::renderInto(TBitmap &bmp, const QString &tex, TColor colour)
     canvas.setFont(canvas.fontFamily(), canvas.fontPixelSize(), colour);
     canvas.setPenColor(colour);
     // drawAt puts the box's top 5 pixels below the given top.
-    fLayout->drawAt(canvas, kMarginLeft, *fParser->tokenList(), pt(), kMarginTop - 5);
+    fLayout->drawAt(canvas, left, *fParser->tokenList(), pt(), top - 5);
+}
+
+void TWriting::renderFieldBitmap(TColor colour)
+{
+    renderInto(*fBitmap, fStr->texStr(), colour);
+    fBitmapColor = colour;
+    fBitmapResolution = screenFontResolution();
+    fDirty = false;
+    ++fRenderCount;
 }
 
 void TWriting::renderBitmap(TColor colour)
 {
-    renderInto(*fBitmap, fStr->texStr(), colour);
-    fBitmapColor = colour;
-    fDirty = false;
-    ++fRenderCount;
+    const TLogicalScreenScope logical;
+    renderFieldBitmap(colour);
 }
 
 const TBitmap &TWriting::numberBitmap(int multiple, TColor colour)
@@ -282,8 +327,9 @@ void TWriting::draw(TAbstractImageAdapter &surface, TColor colour, const TModelP
         drawOnPrinter(surface, fStr->texStr(), colour, anchor);
         return;
     }
-    if (fDirty || colour != fBitmapColor || fBitmap->isEmpty())
-        renderBitmap(colour);
+    if (fDirty || colour != fBitmapColor || fBitmap->isEmpty()
+        || fBitmapResolution != screenFontResolution())
+        renderFieldBitmap(colour);
     const QPoint offset = positionViewOffsetXy(fBitmap->width(), fBitmap->height());
     surface.drawBitmapOffsetPx(*fBitmap, anchor, offset);
     // The bounds are the pixels the bitmap covers, so that picking and the
@@ -326,7 +372,7 @@ int TWriting::measureHeight(int multiple, TAbstractImageAdapter &surface)
 
 void TWriting::drawInDialog(TCanvas &canvas, int width, int height)
 {
-    if (fDirty || fBitmap->isEmpty())
+    if (fDirty || fBitmap->isEmpty() || fBitmapResolution != logicalScreenResolution())
         renderBitmap(fBitmapColor);
     const TCopyMode saved = canvas.copyMode();
     canvas.setCopyMode(TCopyMode::cmSrcAnd);

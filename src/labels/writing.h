@@ -101,7 +101,9 @@ public:
     // The label centred in a box of a dialog.
     void drawInDialog(TCanvas &canvas, int width, int height);
 
-    // Renders the cached bitmap in a colour (dialogs show it in black).
+    // Renders the cached bitmap in a colour for a dialog (which shows it in
+    // black), at the screen's logical resolution; the field renders it again
+    // at its own when it next draws it.
     void renderBitmap(TColor colour);
     const TBitmap *bitmap() const { return fBitmap.get(); }
     // How often the cached bitmap was rendered: drawing must not re-render
@@ -118,20 +120,27 @@ public:
     }
 
     // The margin around the text in a cached bitmap: the text's box starts
-    // kMarginLeft right of and kMarginTop below the bitmap's corner.
+    // kMarginLeft right of and kMarginTop below the bitmap's corner (logical
+    // pixels: on a screen of high density the field's bitmaps have them
+    // times its pixel ratio).
     static constexpr int kMarginLeft = 3;
     static constexpr int kMarginTop = 5;
     static constexpr int kMarginTotal = 6;
-    // Pixels per inch of the cached bitmaps: the screen's average resolution,
-    // so that a label keeps its size against the figure on screen and in print.
+    // Pixels per inch of the field's cached bitmaps: the screen's average
+    // resolution times its pixel ratio, so that a label keeps its size
+    // against the figure on screen and in print.
     static int screenFontResolution();
+    // The same without the pixel ratio: labels in dialogs.
+    static int logicalScreenResolution();
 
 private:
     TWriting(std::unique_ptr<TAbstractWritingStr> str, std::unique_ptr<TWritingInfo> info,
         double minValue, double maxValue);
 
-    // Lays tex out at the label's size into bmp, in colour.
+    // Lays tex out at the label's size into bmp, in colour, at the current
+    // screen resolution.
     void renderInto(TBitmap &bmp, const QString &tex, TColor colour);
+    void renderFieldBitmap(TColor colour);
     const TBitmap &numberBitmap(int multiple, TColor colour);
     void drawOnPrinter(TAbstractImageAdapter &surface, const QString &tex, TColor colour,
         const TModelPoint &anchor);
@@ -143,6 +152,7 @@ private:
     std::unique_ptr<TDrawFormulaFacade> fLayout;
     std::unique_ptr<TBitmap> fBitmap;
     TColor fBitmapColor = kColorBlack;
+    int fBitmapResolution = 0;
     bool fDirty = true;
     int fRenderCount = 0;
     int fBackupIndex = -1;

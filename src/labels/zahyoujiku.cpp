@@ -392,7 +392,8 @@ void TShapeZahyoujiku::drawGrid(TAbstractImageAdapter &surface, int axis)
     const double s = grid.value(1);
     if (!drawable(s, view))
         return;
-    const int k = TScaleSteps::stepFor(kGridMinPixels, view.perPixel, s);
+    // Logical pixels apart: the grid keeps its spacing on a dense screen.
+    const int k = TScaleSteps::stepFor(kGridMinPixels * surface.pixelRatio(), view.perPixel, s);
     if (k == TScaleSteps::kNone)
         return;
     const TModelViewRect r = surface.getModelViewRect();

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QVector>
+#include <algorithm>
 #include <cstdint>
 
 namespace zarno {
@@ -163,8 +164,26 @@ public:
     virtual void setAntialiasing(bool) { }
     virtual bool antialiasing() const { return false; }
 
+    // Device pixels per logical pixel, for a screen of high density: pen
+    // widths and brush patterns are given in logical pixels and drawn that
+    // much larger, while coordinates, fonts and bitmaps stay in the canvas's
+    // own pixels. A one-pixel solid line then covers round(ratio) whole rows
+    // (or columns), as the line at ratio 1 covers one. Only a bitmap's canvas
+    // draws for a ratio; files are made at their own resolution.
+    void setPixelRatio(double ratio) { fPixelRatio = ratio >= 1 ? ratio : 1; }
+    double pixelRatio() const { return fPixelRatio; }
+    // A pen width in logical pixels as device pixels: at least one.
+    int devicePixels(int logicalWidth) const;
+
 private:
     int fFontResolution = 96;
+    double fPixelRatio = 1;
 };
+
+inline int TCanvas::devicePixels(int logicalWidth) const
+{
+    const double w = std::max(1, logicalWidth) * fPixelRatio;
+    return std::max(1, int(w + 0.5));
+}
 
 } // namespace zarno

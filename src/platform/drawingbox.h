@@ -13,9 +13,13 @@ class TDrawingBox
 {
 public:
     virtual ~TDrawingBox() = default;
+    // In logical pixels (the window system's units).
     virtual QSize clientSize() const = 0;
-    // Show this bitmap at the box's top-left, as it is now and after every
-    // later change until the next call; nullptr shows nothing.
+    // Device pixels per logical pixel of the screen the box is on.
+    virtual double pixelRatio() const { return 1; }
+    // Show this bitmap at the box's top-left, one bitmap pixel to one device
+    // pixel, as it is now and after every later change until the next call;
+    // nullptr shows nothing.
     virtual void showBitmap(const TBitmap *bitmap) = 0;
 };
 

@@ -37,12 +37,13 @@ QList<qreal> dashPattern(TPenStyle style, bool wide)
     return {};
 }
 
-QPen painterPen(TColor color, int width, TPenStyle style)
+QPen painterPen(TColor color, int width, TPenStyle style, double ratio)
 {
     if (style == TPenStyle::psClear)
         return QPen(Qt::NoPen);
     width = std::max(1, width);
-    QPen pen(QColor(colorRed(color), colorGreen(color), colorBlue(color)), width);
+    const int device = std::max(1, int(width * ratio + 0.5));
+    QPen pen(QColor(colorRed(color), colorGreen(color), colorBlue(color)), device);
     if (style == TPenStyle::psSolid) {
         pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::SquareCap);
         pen.setJoinStyle(width > 1 ? Qt::RoundJoin : Qt::MiterJoin);

@@ -18,8 +18,10 @@ namespace zarno {
 // Dash patterns in units of the pen width. One-pixel pens use long dashes
 // so that the pattern stays readable; wide pens scale theirs with the width.
 QList<qreal> dashPattern(TPenStyle style, bool wide);
-// Solid wide pens end and join round; dashed ones end flat.
-QPen painterPen(TColor color, int width, TPenStyle style);
+// Solid wide pens end and join round; dashed ones end flat. The width is in
+// logical pixels, drawn ratio times as wide (see TCanvas::setPixelRatio);
+// a thin pen keeps its long dashes at any ratio.
+QPen painterPen(TColor color, int width, TPenStyle style, double ratio = 1);
 Qt::BrushStyle qtBrushStyle(TBrushStyle style);
 QRegion regionOf(const QVector<QRect> &rects);
 // The outline of the union of pixel rectangles (y-x sorted, not

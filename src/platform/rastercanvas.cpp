@@ -87,6 +87,11 @@ bool TRasterCanvas::fastOutline() const
     return !fAntialiasing && p.style == TPenStyle::psSolid && p.width <= 1;
 }
 
+int TRasterCanvas::thinThickness() const
+{
+    return devicePixels(1);
+}
+
 bool TRasterCanvas::wideOutline() const
 {
     const Pen &p = activePen();
@@ -97,9 +102,9 @@ void TRasterCanvas::plotLine(const raster::TPixelTarget &t, int x0, int y0, int 
 {
     const int width = activePen().width;
     if (width > 1)
-        raster::wideLine(t, x0, y0, x1, y1, width);
+        raster::wideLine(t, x0, y0, x1, y1, devicePixels(width));
     else
-        raster::line(t, x0, y0, x1, y1);
+        raster::thickLine(t, x0, y0, x1, y1, thinThickness());
 }
 
 void TRasterCanvas::fillEllipseWithBrush(int x1, int y1, int x2, int y2)
@@ -144,6 +149,13 @@ QPainter &TRasterCanvas::painter(Geometry geometry)
         if (fClipped)
             fPainter->setClipRegion(regionOf(fClipRects));
         fPainterGeometry = Geometry::Pixels;
+        fPainterRatio = 1;
+    }
+    if (fPainterRatio != pixelRatio()) {
+        // Hatches are cosmetic by default: their 8 × 8 pixels stay device
+        // pixels whatever the brush's transform, which scales them here.
+        fPainter->setRenderHint(QPainter::NonCosmeticBrushPatterns, pixelRatio() != 1);
+        fPainterRatio = pixelRatio();
     }
     if (geometry != fPainterGeometry) {
         // Shapes: QPainter's pixel centres lie at +0.5, ours at the integers.
@@ -157,12 +169,16 @@ QPainter &TRasterCanvas::painter(Geometry geometry)
 QPen TRasterCanvas::qtPen() const
 {
     const Pen &p = activePen();
-    return painterPen(p.color, p.width, p.style);
+    return painterPen(p.color, p.width, p.style, pixelRatio());
 }
 
 QBrush TRasterCanvas::qtBrush() const
 {
-    return QBrush(QColor(toQRgb(fBrushColor)), qtBrushStyle(fBrushStyle));
+    QBrush brush(QColor(toQRgb(fBrushColor)), qtBrushStyle(fBrushStyle));
+    // Hatch lines as far apart in logical pixels as at ratio 1.
+    if (pixelRatio() != 1 && fBrushStyle != TBrushStyle::bsSolid)
+        brush.setTransform(QTransform::fromScale(pixelRatio(), pixelRatio()));
+    return brush;
 }
 
 void TRasterCanvas::moveTo(int x, int y)
@@ -257,14 +273,15 @@ void TRasterCanvas::ellipse(int x1, int y1, int x2, int y2)
         const bool solidFill = fBrushStyle == TBrushStyle::bsSolid;
         if (!solidFill)
             fillEllipseWithBrush(x1, y1, x2, y2);
-        raster::wideEllipse(t, x1, y1, x2, y2, activePen().width, solidFill, toQRgb(fBrushColor));
+        raster::wideEllipse(
+            t, x1, y1, x2, y2, devicePixels(activePen().width), solidFill, toQRgb(fBrushColor));
         return;
     }
     if ((fastOutline() || !penVisible()) && inRange) {
         fillEllipseWithBrush(x1, y1, x2, y2);
         raster::TPixelTarget t;
         if (penVisible() && pixelTarget(t))
-            raster::ellipse(t, x1, y1, x2, y2);
+            raster::thickEllipse(t, x1, y1, x2, y2, thinThickness());
         return;
     }
     QPainter &p = painter(Geometry::Shapes);
@@ -282,9 +299,9 @@ void TRasterCanvas::arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, 
         if (!pixelTarget(t))
             return;
         if (fastOutline())
-            raster::arc(t, x1, y1, x2, y2, x3, y3, x4, y4);
+            raster::thickArc(t, x1, y1, x2, y2, thinThickness(), x3, y3, x4, y4);
         else
-            raster::wideArc(t, x1, y1, x2, y2, activePen().width, x3, y3, x4, y4);
+            raster::wideArc(t, x1, y1, x2, y2, devicePixels(activePen().width), x3, y3, x4, y4);
         return;
     }
     const QPainterPath path = arcPath(boxOf(x1, y1, x2, y2), x3, y3, x4, y4);
@@ -316,10 +333,11 @@ void TRasterCanvas::rectangle(int x1, int y1, int x2, int y2)
     if (pixelTarget(t)) {
         const int l = int(box.left()), r = int(box.right()), top = int(box.top()),
                   b = int(box.bottom());
-        raster::line(t, l, top, r, top);
-        raster::line(t, r, top, r, b);
-        raster::line(t, r, b, l, b);
-        raster::line(t, l, b, l, top);
+        const int k = thinThickness();
+        raster::thickLine(t, l, top, r, top, k);
+        raster::thickLine(t, r, top, r, b, k);
+        raster::thickLine(t, r, b, l, b, k);
+        raster::thickLine(t, l, b, l, top, k);
     }
 }
 
@@ -368,17 +386,20 @@ void TRasterCanvas::fillRegion(const QVector<QRect> &rects)
     }
     const QRgb c = toQRgb(fBrushColor);
     const QRect bounds = fImage->rect();
+    // The tile's pixels are logical ones: ratio × ratio device pixels each.
+    const double ratio = pixelRatio();
+    const auto cell = [ratio](int v) { return ratio == 1 ? v & 7 : int(v / ratio) & 7; };
     for (const QRect &rect : rects) {
         const QRect r = rect & bounds;
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(fImage->scanLine(y));
-            const bool *tileRow = pattern[y & 7];
+            const bool *tileRow = pattern[cell(y)];
             if (fBrushStyle == TBrushStyle::bsSolid) {
                 std::fill(line + r.left(), line + r.right() + 1, c);
                 continue;
             }
             for (int x = r.left(); x <= r.right(); ++x)
-                if (tileRow[x & 7])
+                if (tileRow[cell(x)])
                     line[x] = c;
         }
     }

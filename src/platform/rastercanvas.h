@@ -18,7 +18,7 @@ namespace raster {
 struct TPixelTarget;
 }
 
-// The canvas of a bitmap. Aliased 1-pixel solid outlines (lines, polylines,
+// The canvas of a bitmap. Aliased thin solid outlines (lines, polylines,
 // rectangles, ellipses and arcs) are drawn by our own rasterizer straight into
 // the RGB32 scanlines, which is an order of magnitude faster than QPainter's
 // raster engine for such lines; everything else (wide and styled pens, fills,
@@ -98,6 +98,8 @@ private:
     // (fastOutline) and solid wide pens (wideOutline).
     bool fastOutline() const;
     bool wideOutline() const;
+    // How many device rows (or columns) a thin solid line covers.
+    int thinThickness() const;
     // A line of the active solid pen: thin or wide by its width.
     void plotLine(const raster::TPixelTarget &t, int x0, int y0, int x1, int y1) const;
     // Fills the inside of an ellipse or polygon with the brush: our own spans
@@ -127,6 +129,7 @@ private:
     QImage *fImage;
     std::unique_ptr<QPainter> fPainter;
     Geometry fPainterGeometry = Geometry::Pixels;
+    double fPainterRatio = 1;
 
     Pen fPen;
     Pen fGeometricPen;

@@ -188,8 +188,10 @@ private:
 };
 
 // Walks one quadrant of the outline and hands every pixel together with its
-// three mirror images to put(x, y). Coordinates are doubled so that a box of
-// odd size, whose centre lies between pixels, mirrors exactly.
+// three mirror images to put(x, y, steep), steep where the pixel is the one
+// of its row (the curve steeper than 45°) rather than of its column.
+// Coordinates are doubled so that a box of odd size, whose centre lies
+// between pixels, mirrors exactly.
 template <typename Put>
 void ellipsePixels(const TPixelTarget &t, int x1, int y1, int x2, int y2, Put put)
 {
@@ -204,9 +206,10 @@ void ellipsePixels(const TPixelTarget &t, int x1, int y1, int x2, int y2, Put pu
     const qint64 cx2 = qint64(x1) + x2, cy2 = qint64(y1) + y2;
     if (x1 == x2 || y1 == y2) {
         // A flat box: the ellipse degenerates to the segment across it.
+        const bool steep = x1 == x2 && y1 != y2;
         for (int y = std::max(y1, clip.top()); y <= std::min(y2, clip.bottom()); ++y)
             for (int x = std::max(x1, clip.left()); x <= std::min(x2, clip.right()); ++x)
-                put(x, y);
+                put(x, y, steep);
         return;
     }
     const double cx = cx2 / 2.0, cy = cy2 / 2.0;
@@ -219,15 +222,15 @@ void ellipsePixels(const TPixelTarget &t, int x1, int y1, int x2, int y2, Put pu
 
     // put only ever sees pixels inside the bounds.
     const qint64 L = clip.left(), R = clip.right(), T = clip.top(), B = clip.bottom();
-    auto put1 = [&](qint64 x, qint64 y) {
+    auto put1 = [&](qint64 x, qint64 y, bool steep) {
         if (x >= L && x <= R && y >= T && y <= B)
-            put(int(x), int(y));
+            put(int(x), int(y), steep);
     };
-    auto put4 = [&](qint64 x, qint64 y) {
-        put1(x, y);
-        put1(cx2 - x, y);
-        put1(x, cy2 - y);
-        put1(cx2 - x, cy2 - y);
+    auto put4 = [&](qint64 x, qint64 y, bool steep) {
+        put1(x, y, steep);
+        put1(cx2 - x, y, steep);
+        put1(x, cy2 - y, steep);
+        put1(cx2 - x, cy2 - y, steep);
     };
     // Columns right of the centre whose pixel or mirror can be in the clip;
     // each gets the row nearest the curve in the upper half.
@@ -244,7 +247,7 @@ void ellipsePixels(const TPixelTarget &t, int x1, int y1, int x2, int y2, Put pu
         rounder.start(
             2 * lo - cx2, cy - b * std::sqrt(std::max(0.0, 1.0 - (lo - cx) * (lo - cx) * invA2)));
         for (qint64 x = lo; x <= hi; ++x)
-            put4(x, rounder.next(2 * x - cx2));
+            put4(x, rounder.next(2 * x - cx2), false);
     };
     // A pixel or its mirror image must be in the clip: the clip's own span and
     // its mirror span, merged when they overlap.
@@ -272,7 +275,7 @@ void ellipsePixels(const TPixelTarget &t, int x1, int y1, int x2, int y2, Put pu
         rounder.start(
             2 * lo - cy2, cx - a * std::sqrt(std::max(0.0, 1.0 - (lo - cy) * (lo - cy) * invB2)));
         for (qint64 y = lo; y <= hi; ++y)
-            put4(rounder.next(2 * y - cy2), y);
+            put4(rounder.next(2 * y - cy2), y, true);
     };
     eachSpan(clip.top(), clip.bottom(), cy2, rows);
 
@@ -280,9 +283,9 @@ void ellipsePixels(const TPixelTarget &t, int x1, int y1, int x2, int y2, Put pu
     // between two whole rows or columns; a centre between two pixels gives
     // both of them.
     for (qint64 y = floorToInt(cy); y <= ceilToInt(cy); ++y)
-        put4(x2, y);
+        put4(x2, y, true);
     for (qint64 x = floorToInt(cx); x <= ceilToInt(cx); ++x)
-        put4(x, y1);
+        put4(x, y1, false);
 }
 
 } // namespace
@@ -293,10 +296,10 @@ void ellipse(const TPixelTarget &t, int x1, int y1, int x2, int y2)
     const qint64 stride = t.stride;
     const std::uint32_t color = t.color;
     if (t.rects)
-        ellipsePixels(t, x1, y1, x2, y2, [&](int x, int y) { t.plot(x, y); });
+        ellipsePixels(t, x1, y1, x2, y2, [&](int x, int y, bool) { t.plot(x, y); });
     else
         ellipsePixels(t, x1, y1, x2, y2,
-            [bits, stride, color](int x, int y) { bits[y * stride + x] = color; });
+            [bits, stride, color](int x, int y, bool) { bits[y * stride + x] = color; });
 }
 
 void arc(const TPixelTarget &t, int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey)
@@ -305,10 +308,75 @@ void arc(const TPixelTarget &t, int x1, int y1, int x2, int y2, int sx, int sy, 
     // Doubled offsets from the centre with y pointing up.
     const qint64 su = 2 * qint64(sx) - cx2, sv = cy2 - 2 * qint64(sy);
     const qint64 eu = 2 * qint64(ex) - cx2, ev = cy2 - 2 * qint64(ey);
-    ellipsePixels(t, x1, y1, x2, y2, [&](int x, int y) {
+    ellipsePixels(t, x1, y1, x2, y2, [&](int x, int y, bool) {
         if (inSweep(su, sv, eu, ev, 2 * qint64(x) - cx2, cy2 - 2 * qint64(y))
             && (!t.rects || t.contains(x, y)))
             t.bits[qint64(y) * t.stride + x] = t.color;
+    });
+}
+
+void thickLine(const TPixelTarget &t, int x0, int y0, int x1, int y1, int thickness)
+{
+    if (thickness <= 1) {
+        line(t, x0, y0, x1, y1);
+        return;
+    }
+    const bool flat = std::abs(x1 - x0) >= std::abs(y1 - y0);
+    for (int k = -(thickness - 1) / 2; k <= thickness / 2; ++k) {
+        if (flat)
+            line(t, x0, y0 + k, x1, y1 + k);
+        else
+            line(t, x0 + k, y0, x1 + k, y1);
+    }
+}
+
+namespace {
+
+// The thin outline's pixels thickened towards the centre. The walk may
+// hand over pixels up to thickness − 1 outside the target, whose thickened
+// copies reach into it; each copy is tested on its own.
+template <typename Keep>
+void thickEllipsePixels(
+    const TPixelTarget &t, int x1, int y1, int x2, int y2, int thickness, Keep keep)
+{
+    TPixelTarget wider = t;
+    wider.bounds
+        = t.bounds.adjusted(-(thickness - 1), -(thickness - 1), thickness - 1, thickness - 1);
+    const qint64 cx2 = qint64(x1) + x2, cy2 = qint64(y1) + y2;
+    ellipsePixels(wider, x1, y1, x2, y2, [&](int x, int y, bool steep) {
+        if (!keep(x, y))
+            return;
+        // Towards the centre; on the centre line itself, downwards or to the right.
+        const int dx = steep ? (2 * qint64(x) > cx2 ? -1 : 1) : 0;
+        const int dy = steep ? 0 : (2 * qint64(y) > cy2 ? -1 : 1);
+        for (int k = 0; k < thickness; ++k)
+            t.plot(x + k * dx, y + k * dy);
+    });
+}
+
+} // namespace
+
+void thickEllipse(const TPixelTarget &t, int x1, int y1, int x2, int y2, int thickness)
+{
+    if (thickness <= 1) {
+        ellipse(t, x1, y1, x2, y2);
+        return;
+    }
+    thickEllipsePixels(t, x1, y1, x2, y2, thickness, [](int, int) { return true; });
+}
+
+void thickArc(const TPixelTarget &t, int x1, int y1, int x2, int y2, int thickness, int sx, int sy,
+    int ex, int ey)
+{
+    if (thickness <= 1) {
+        arc(t, x1, y1, x2, y2, sx, sy, ex, ey);
+        return;
+    }
+    const qint64 cx2 = qint64(x1) + x2, cy2 = qint64(y1) + y2;
+    const qint64 su = 2 * qint64(sx) - cx2, sv = cy2 - 2 * qint64(sy);
+    const qint64 eu = 2 * qint64(ex) - cx2, ev = cy2 - 2 * qint64(ey);
+    thickEllipsePixels(t, x1, y1, x2, y2, thickness, [&](int x, int y) {
+        return inSweep(su, sv, eu, ev, 2 * qint64(x) - cx2, cy2 - 2 * qint64(y));
     });
 }
 

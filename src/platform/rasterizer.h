@@ -66,6 +66,22 @@ void fillEllipse(const TPixelTarget &t, int x1, int y1, int x2, int y2);
 void wideArc(const TPixelTarget &t, int x1, int y1, int x2, int y2, int width, int sx, int sy,
     int ex, int ey);
 
+// A 1-pixel line drawn `thickness` times side by side across its major
+// axis: rows below and above a flatter line, columns beside a steeper one
+// (offsets −(thickness − 1)/2 .. thickness/2). What a thin line is on a
+// screen with `thickness` device pixels per pixel: a horizontal line covers
+// exactly that many whole rows.
+void thickLine(const TPixelTarget &t, int x0, int y0, int x1, int y1, int thickness);
+
+// The outline of `ellipse` with each pixel repeated `thickness` times towards
+// the centre: down the column where the curve is flatter than 45°, along
+// the row where steeper. The thin outline at a higher pixel density.
+void thickEllipse(const TPixelTarget &t, int x1, int y1, int x2, int y2, int thickness);
+
+// The part of thickEllipse swept as `arc` sweeps it.
+void thickArc(const TPixelTarget &t, int x1, int y1, int x2, int y2, int thickness, int sx, int sy,
+    int ex, int ey);
+
 // The outline of the ellipse through the box's edge pixels: one pixel per
 // column where the curve is flatter than 45°, one per row where steeper,
 // each the pixel nearest the curve. Mirror symmetric about both axes.

@@ -5,6 +5,8 @@
 #include "platform/bitmap.h"
 #include "render/dpi.h"
 
+#include <cmath>
+
 namespace zarno {
 
 TDisplayAdapter::TDisplayAdapter()
@@ -29,9 +31,24 @@ void TDisplayAdapter::attachMainWindow(TDrawingBox *drawingBox)
     fBox = drawingBox;
 }
 
+double TDisplayAdapter::boxRatio() const
+{
+    const double r = fBox ? fBox->pixelRatio() : 1.0;
+    return r >= 1 && std::isfinite(r) ? r : 1.0;
+}
+
 void TDisplayAdapter::prepareDraw()
 {
+    if (fBox && boxRatio() != pixelRatio())
+        fitToView();
+    TDpi::setScreenPixelRatio(pixelRatio());
     TDpi::useScreenResolution();
+}
+
+void TDisplayAdapter::fitToView()
+{
+    setPixelRatio(boxRatio());
+    TImageAdapter::fitToView();
 }
 
 void TDisplayAdapter::flush()
@@ -47,7 +64,10 @@ QRect TDisplayAdapter::getViewrect() const
             QStringLiteral("メインウィンドウが設定されていません。"),
             QStringLiteral("getViewrect"));
     const QSize s = fBox->clientSize();
-    return QRect(0, 0, s.width(), s.height());
+    const double r = boxRatio();
+    if (r == 1)
+        return QRect(0, 0, s.width(), s.height());
+    return QRect(0, 0, int(std::ceil(s.width() * r)), int(std::ceil(s.height() * r)));
 }
 
 void TDisplayAdapter::setAntialiasing(bool on)

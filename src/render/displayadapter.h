@@ -18,10 +18,15 @@ public:
     void attachMainWindow(TDrawingBox *drawingBox);
     TDrawingBox *drawingBox() const { return fBox; }
 
-    // The screen is drawn at 90.06 × 90.07 dots per inch.
+    // The screen is drawn at 90.06 × 90.07 dots per inch times the box's
+    // pixel ratio. A box whose ratio changed since the last fit (the window
+    // moved to another screen) is fitted again first.
     void prepareDraw() override;
     void flush() override;
-    // (0, 0, drawing-box width, drawing-box height).
+    // Fits the bitmap to the box at the box's pixel ratio.
+    void fitToView() override;
+    // (0, 0, drawing-box width, drawing-box height) in device pixels: the
+    // box's size times its pixel ratio, rounded up.
     QRect getViewrect() const override;
 
     // Smooth edges on screen; exports and the pixel rules keep aliased pens.
@@ -32,6 +37,8 @@ public:
     void redraw(TField &field, TDrawStatus &status);
 
 private:
+    double boxRatio() const;
+
     TDrawingBox *fBox = nullptr;
     bool fAntialiasing = false;
 };
@@ -41,11 +48,14 @@ private:
 class TFixedDrawingBox : public TDrawingBox
 {
 public:
-    explicit TFixedDrawingBox(QSize size)
+    explicit TFixedDrawingBox(QSize size, double pixelRatio = 1)
         : fSize(size)
+        , fRatio(pixelRatio)
     { }
     QSize clientSize() const override { return fSize; }
     void setClientSize(QSize size) { fSize = size; }
+    double pixelRatio() const override { return fRatio; }
+    void setPixelRatio(double ratio) { fRatio = ratio; }
     void showBitmap(const TBitmap *bitmap) override
     {
         fShown = bitmap;
@@ -56,6 +66,7 @@ public:
 
 private:
     QSize fSize;
+    double fRatio = 1;
     const TBitmap *fShown = nullptr;
     int fShowCount = 0;
 };

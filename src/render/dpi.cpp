@@ -14,6 +14,7 @@ struct DpiState
     TModelPoint current { 300, 300 };
     TModelPoint screen { 100, 100 };
     double fontScale = 1.0;
+    double screenPixelRatio = 1.0;
 };
 DpiState &state()
 {
@@ -62,9 +63,20 @@ double TDpi::fontScale()
     return state().fontScale;
 }
 
+void TDpi::setScreenPixelRatio(double ratio)
+{
+    state().screenPixelRatio = ratio >= 1 && std::isfinite(ratio) ? ratio : 1.0;
+}
+
+double TDpi::screenPixelRatio()
+{
+    return state().screenPixelRatio;
+}
+
 void TDpi::useScreenResolution()
 {
-    setCurrent(kScreenDpiX, kScreenDpiY);
+    const double r = screenPixelRatio();
+    setCurrent(kScreenDpiX * r, kScreenDpiY * r);
     setScreen(kScreenDpiX, kScreenDpiY);
 }
 

@@ -23,9 +23,16 @@ public:
     static TModelPoint screen();
     static void setFontScale(double scale);
     static double fontScale();
-    // Current and screen pairs to the screen values (application start, screen drawing).
+    // Device pixels per logical pixel of the screen the field is drawn on
+    // (1, 1.25, 1.5, 2, ...). The screen's resolution stays the logical
+    // one; the field is drawn at the device resolution, screen × ratio.
+    static void setScreenPixelRatio(double ratio);
+    static double screenPixelRatio();
+    // Current to the screen's device resolution and screen to its logical
+    // one (application start, screen drawing).
     static void useScreenResolution();
-    // The values at program load: current 300 × 300, screen 100 × 100, font scale 1.
+    // The values at program load: current 300 × 300, screen 100 × 100, font
+    // scale 1, screen pixel ratio 1.
     static void resetToLoadValues();
 
     // round(mm × fontScale × average current DPI / 25.4): sizes given in millimetres.

@@ -14,7 +14,11 @@ TExportRectangle exportRectangle(const TImageAdapter &screen, const TShapePrintA
 {
     const TUnitTransformer &t = screen.transformer();
     const TModelViewRect v = t.getModelViewRect();
-    const int w = t.width(), h = t.height();
+    // Counted in logical pixels, so that an export's size and font scale do
+    // not depend on the density of the screen it was made on.
+    const double ratio = screen.pixelRatio();
+    const int w = ratio == 1 ? t.width() : int(std::lround(t.width() / ratio));
+    const int h = ratio == 1 ? t.height() : int(std::lround(t.height() / ratio));
     TExportRectangle result { v, QSize(w, h), false };
     if (!area || !area->hasParts() || !area->isShown())
         return result;

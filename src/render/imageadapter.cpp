@@ -410,13 +410,51 @@ TModelPoint TImageAdapter::pixelToModel(int px, int py) const
     return { fTransformer.pixelToModelX(px), fTransformer.pixelToModelY(py) };
 }
 
+void TImageAdapter::setPixelRatio(double ratio)
+{
+    fPixelRatio = ratio >= 1 && std::isfinite(ratio) ? ratio : 1;
+    getCanvas().setPixelRatio(fPixelRatio);
+}
+
+namespace {
+
+// The device pixel under the centre of a logical pixel.
+double pointerToDevice(int v, double ratio)
+{
+    return ratio == 1 ? v : (v + 0.5) * ratio - 0.5;
+}
+
+} // namespace
+
+TModelPoint TImageAdapter::pointerToModel(int x, int y) const
+{
+    if (fPixelRatio == 1)
+        return pixelToModel(x, y);
+    // The transform is linear in the pixel: its value between two pixels.
+    const double px = pointerToDevice(x, fPixelRatio), py = pointerToDevice(y, fPixelRatio);
+    const double x0 = fTransformer.pixelToModelX(0), x1 = fTransformer.pixelToModelX(1);
+    const double y0 = fTransformer.pixelToModelY(0), y1 = fTransformer.pixelToModelY(1);
+    return { x0 + (x1 - x0) * px, y0 + (y1 - y0) * py };
+}
+
+bool TImageAdapter::isPointerInView(int x, int y) const
+{
+    if (fPixelRatio == 1)
+        return isInView(x, y);
+    const int px = int(std::floor(pointerToDevice(x, fPixelRatio) + 0.5));
+    const int py = int(std::floor(pointerToDevice(y, fPixelRatio) + 0.5));
+    return isInView(px, py);
+}
+
 void TImageAdapter::dotPx(int x, int y)
 {
     TCanvas &c = getCanvas();
     const int w = c.penWidth();
+    // The radius is the pen's width in logical pixels.
+    const int r = fPixelRatio == 1 ? w : c.devicePixels(w);
     c.setPenWidth(2);
     c.setBrushStyle(TBrushStyle::bsSolid);
-    c.ellipse(x - w, y - w, x + w, y + w);
+    c.ellipse(x - r, y - r, x + r, y + r);
     c.setPenWidth(w);
 }
 

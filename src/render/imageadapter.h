@@ -25,6 +25,12 @@ public:
     TBitmap &getBitmap() { return *fBitmap; }
     const TBitmap &getBitmap() const { return *fBitmap; }
     void setController(TScaleController *controller) { fTransformer.setController(controller); }
+    // Device pixels per logical pixel; the canvas draws pens and patterns
+    // that much larger.
+    void setPixelRatio(double ratio);
+    double pixelRatio() const override { return fPixelRatio; }
+    TModelPoint pointerToModel(int x, int y) const override;
+    bool isPointerInView(int x, int y) const override;
 
     void flush() override { }
     void fitToView() override;
@@ -107,6 +113,7 @@ protected:
 
     TUnitTransformer fTransformer;
     std::unique_ptr<TBitmap> fBitmap;
+    double fPixelRatio = 1;
 };
 
 } // namespace zarno

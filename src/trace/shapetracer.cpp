@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace zarno {
 
@@ -118,6 +120,7 @@ void TShapeTracer::drawMark(
         TTraceAdapter &layer = TTraceAdapter::instance();
         layer.FViewerType = surface.FViewerType;
         surface.paramCopyTo(layer);
+        layer.setPixelRatio(surface.pixelRatio());
         layer.markNotEmpty();
         rel->recordAndDraw(status.value, layer.isRebuilding(), layer, penBrush());
     }
@@ -126,9 +129,10 @@ void TShapeTracer::drawMark(
     // A graph with no point in view gives the icon no place: none is drawn
     // (and none can be hit) until it has one.
     const bool placed = std::isfinite(fMarkPosition.x) && std::isfinite(fMarkPosition.y);
+    const TBitmap &mark = icon(selected, surface.pixelRatio());
     if (surface.FPreview == 0 && placed)
-        surface.drawBitmapOffsetPx(icon(selected), fMarkPosition, QPoint(0, -kIconHeight));
-    const TModelPoint mpp = surface.getModelPerPixel();
+        surface.drawBitmapOffsetPx(mark, fMarkPosition, QPoint(0, -mark.height()));
+    const TModelPoint mpp = surface.getModelPerLogicalPixel();
     fMarkExtent = { 0, 0, kIconWidth * mpp.x, -kIconHeight * mpp.y };
 }
 
@@ -140,16 +144,20 @@ double TShapeTracer::rawDistance(const TModelPoint &point, const TModelPoint &pi
     return inside ? 0 : 100;
 }
 
-const TBitmap &TShapeTracer::icon(bool selected)
+const TBitmap &TShapeTracer::icon(bool selected, double ratio)
 {
-    static const auto load = [](const char *name) {
-        auto bmp = std::make_unique<TBitmap>(kIconWidth, kIconHeight);
-        bmp->renderSvg(QStringLiteral(":/trace/") + QLatin1String(name) + QStringLiteral(".svg"));
-        return bmp;
-    };
-    static const std::unique_ptr<TBitmap> normal = load("shapeTracer");
-    static const std::unique_ptr<TBitmap> chosen = load("shapeTracerSelected");
-    return selected ? *chosen : *normal;
+    // Drawn from the picture at the device size, so that it stays sharp
+    // on a dense screen; one pair per ratio met.
+    static std::map<std::pair<bool, double>, std::unique_ptr<TBitmap>> icons;
+    std::unique_ptr<TBitmap> &slot = icons[{ selected, ratio }];
+    if (!slot) {
+        slot = std::make_unique<TBitmap>(
+            int(std::lround(kIconWidth * ratio)), int(std::lround(kIconHeight * ratio)));
+        slot->renderSvg(QStringLiteral(":/trace/")
+            + QLatin1String(selected ? "shapeTracerSelected" : "shapeTracer")
+            + QStringLiteral(".svg"));
+    }
+    return *slot;
 }
 
 void TShapeTracer::saveInfo(TAbstractFileWriter &writer) const

@@ -45,8 +45,9 @@ public:
     void loadInfo(TAbstractXmlNode &node) override;
     double rawDistance(const TModelPoint &point, const TModelPoint &pixelSize) const override;
 
-    // The two icons, drawn from the program's SVG pictures when first needed.
-    static const TBitmap &icon(bool selected);
+    // The two icons, drawn from the program's SVG pictures when first needed,
+    // kIconWidth × kIconHeight logical pixels at a screen's pixel ratio.
+    static const TBitmap &icon(bool selected, double ratio = 1);
 
 protected:
     void drawSelected(

@@ -1,6 +1,7 @@
 // The mouse wheel over the field zooms about the point under the mouse.
 #include "interaction_fixture.h"
 #include "model/modelscale.h"
+#include "platform/bitmap.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -94,6 +95,53 @@ TEST_F(WheelTest, NotDuringADragNorOutsideTheField)
     EXPECT_EQ(mm(), before);
     release(1.5, 1);
     EXPECT_NEAR(a->getX(), 1.5, 0.05);
+}
+
+TEST_F(WheelTest, OnADenseScreenThePointerAndPickingCountLogicalPixels)
+{
+    box.setPixelRatio(2);
+    controller->refreshFull();
+    ASSERT_EQ(screen.getBitmap().width(), 1280);
+    auto mouse = [&](TMouseKind kind, QPoint at, unsigned shift = 0) {
+        controller->mouse(kind, TMouseButton::mbLeft, shift, at.x(), at.y());
+    };
+    auto click = [&](QPoint at, unsigned shift = 0) {
+        mouse(TMouseKind::mkPress, at, shift);
+        mouse(TMouseKind::mkRelease, at, shift);
+    };
+
+    // A new point lies in the logical pixel clicked: one of its four device pixels.
+    click({ 300, 200 }, ssCtrl);
+    auto *d = static_cast<TShapeDot *>(field().last());
+    const QPoint device = screen.modelToPixel(d->getXY());
+    EXPECT_TRUE(device.x() >= 600 && device.x() <= 601 && device.y() >= 400 && device.y() <= 401)
+        << device.x() << "," << device.y();
+
+    // A point is picked up to 11 logical pixels away (6, and 5 more for
+    // points), not 11 device pixels.
+    click({ 40, 40 });
+    ASSERT_EQ(selection().count(), 0);
+    click({ 309, 200 });
+    EXPECT_EQ(selection().count(), 1) << "9 pixels away";
+    click({ 40, 40 });
+    click({ 300, 214 });
+    EXPECT_EQ(selection().count(), 0) << "14 pixels away";
+
+    // The wheel keeps the model point under the pointer's pixel, both ways.
+    const QPoint at(150, 90);
+    const TModelPoint m = screen.pointerToModel(at.x(), at.y());
+    const double tolerance = 1e-9 * std::max(1.0, std::abs(m.x) + std::abs(m.y));
+    for (const double notches : { 1.0, -1.0 }) {
+        for (int i = 0; i < 5; ++i)
+            controller->wheelZoom(Z::zcBoth, notches, at.x(), at.y());
+        const TModelPoint now = screen.pointerToModel(at.x(), at.y());
+        EXPECT_NEAR(now.x, m.x, tolerance);
+        EXPECT_NEAR(now.y, m.y, tolerance);
+    }
+    const TModelPoint scale = mm();
+    controller->wheelZoom(Z::zcBoth, 1, 650, 10);
+    controller->wheelZoom(Z::zcBoth, 1, 10, 490);
+    EXPECT_EQ(mm(), scale) << "outside the field";
 }
 
 } // namespace

@@ -24,10 +24,12 @@ struct LabelsReady
     LabelsReady()
     {
         useInstalledFonts();
+        TDpi::setScreenPixelRatio(1);
         TDpi::useScreenResolution();
     }
     ~LabelsReady()
     {
+        TDpi::setScreenPixelRatio(1);
         TDpi::useScreenResolution();
         TDpi::setFontScale(1.0);
     }
@@ -67,6 +69,13 @@ public:
     {
         fBox.setClientSize(size);
         fitToView();
+        clear();
+    }
+    // The same box on a screen of that many device pixels per pixel.
+    void atRatio(double ratio)
+    {
+        fBox.setPixelRatio(ratio);
+        prepareDraw();
         clear();
     }
     void forget()

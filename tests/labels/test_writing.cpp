@@ -9,6 +9,7 @@
 #include "typeset/drawformulafacade.h"
 #include "typeset/tex2list.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <cmath>
 #include <functional>
@@ -70,6 +71,52 @@ TEST_F(WritingTest, DefaultLabelLiesHalfAMillimetreRightOfAndBelowItsAnchorOnThe
     EXPECT_GE(ink.top(), topLeft.y());
     EXPECT_LT(ink.right(), topLeft.x() + w->bitmap()->width());
     EXPECT_LT(ink.bottom(), topLeft.y() + w->bitmap()->height());
+}
+
+TEST_F(WritingTest, OnADenseScreenALabelIsTypesetForTheDevicePixels)
+{
+    // At ratio 2 a label of 11 pt is the label of 22 pt at ratio 1, glyph
+    // for glyph: as sharp as text drawn twice as large, not an enlargement.
+    test::RecordingScreen screen(field, QSize(240, 120));
+    const TModelPoint left { -1, 0.25 };
+    auto glyphs = [&](double ratio, int pt) {
+        screen.atRatio(ratio);
+        auto w = TWriting::createTextWriting();
+        w->setText(QStringLiteral("Axy"));
+        w->setPt(pt);
+        w->draw(screen, kColorBlack, left);
+        const QImage all = screen.getBitmap().toImage();
+        return all.copy(test::inkBounds(screen.getBitmap()));
+    };
+    const QImage twice = glyphs(1, 22), dense = glyphs(2, 11), plain = glyphs(1, 11);
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(dense.size(), twice.size());
+    EXPECT_TRUE(dense == twice) << "the glyphs differ from those typeset at twice the size";
+    EXPECT_NEAR(dense.width(), 2 * plain.width(), 3);
+
+    // The offset from the anchor and the bitmap's margins are logical
+    // pixels: the label covers the same model rectangle at either ratio.
+    auto w = TWriting::createTextWriting();
+    w->setText(QStringLiteral("Axy"));
+    screen.atRatio(1);
+    w->draw(screen, kColorBlack, anchor);
+    const TModelViewRect at1 = w->bounds();
+    const QSize logicalBitmap(w->bitmap()->width(), w->bitmap()->height());
+    screen.atRatio(2);
+    w->draw(screen, kColorBlack, anchor);
+    const TModelViewRect at2 = w->bounds();
+    const double px = screen.getModelPerLogicalPixel().x;
+    EXPECT_NEAR(at2.left, at1.left, px);
+    EXPECT_NEAR(at2.top, at1.top, px);
+    EXPECT_NEAR(at2.right, at1.right, 1.5 * px);
+    EXPECT_NEAR(at2.bottom, at1.bottom, 1.5 * px);
+    // A dialog shows the label at the logical resolution and leaves the
+    // screen's density as it was.
+    EXPECT_NEAR(w->bitmap()->width(), 2 * logicalBitmap.width(), 2);
+    w->renderBitmap(kColorBlack);
+    EXPECT_EQ(QSize(w->bitmap()->width(), w->bitmap()->height()), logicalBitmap);
+    EXPECT_DOUBLE_EQ(TDpi::screenPixelRatio(), 2);
+    EXPECT_DOUBLE_EQ(TDpi::current().x, 2 * TDpi::kScreenDpiX);
 }
 
 TEST_F(WritingTest, DefaultLabelLiesHalfAMillimetreRightOfAndBelowItsAnchorAt300Dpi)

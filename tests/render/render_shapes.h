@@ -66,9 +66,14 @@ public:
 // The screen values, restored after each test that changes them.
 struct ScreenDpi
 {
-    ScreenDpi() { TDpi::useScreenResolution(); }
+    ScreenDpi()
+    {
+        TDpi::setScreenPixelRatio(1);
+        TDpi::useScreenResolution();
+    }
     ~ScreenDpi()
     {
+        TDpi::setScreenPixelRatio(1);
         TDpi::useScreenResolution();
         TDpi::setFontScale(1.0);
     }

@@ -461,14 +461,14 @@ void TController::key(TKeyKind kind, QChar character, unsigned, int keyValue)
         return;
     const QPoint p = fWindow.cursorInView();
     fModel.mouse(
-        TMouseKind::mkPress, TMouseButton::mbRight, fSurface->pixelToModel(p.x(), p.y()), 0);
+        TMouseKind::mkPress, TMouseButton::mbRight, fSurface->pointerToModel(p.x(), p.y()), 0);
 }
 
 void TController::mouse(TMouseKind kind, TMouseButton button, unsigned shift, int x, int y)
 {
     if (!fAcceptInput || !fField)
         return;
-    if (kind == TMouseKind::mkMove && !fSurface->isInView(x, y))
+    if (kind == TMouseKind::mkMove && !fSurface->isPointerInView(x, y))
         return;
     if (kind == TMouseKind::mkDoubleClick) {
         // The first click selected the point: the second opens its
@@ -488,7 +488,7 @@ void TController::mouse(TMouseKind kind, TMouseButton button, unsigned shift, in
             || (kind == TMouseKind::mkMove && fModel.mouseStatus() != TMouseStatus::msUp
                 && fModel.mouseStatus() != TMouseStatus::msMoving)))
         fAutosave->interrupt();
-    asOneAction([&] { fModel.mouse(kind, button, fSurface->pixelToModel(x, y), flags); });
+    asOneAction([&] { fModel.mouse(kind, button, fSurface->pointerToModel(x, y), flags); });
     if (kind == TMouseKind::mkPress && (flags & ssCtrl))
         edited(true); // a new point
     else if (kind == TMouseKind::mkRelease)
@@ -585,7 +585,7 @@ bool TController::snapToGrid() const
 
 void TController::wheelZoom(TZoomControl which, double notches, int x, int y)
 {
-    if (!fAcceptInput || !fField || !fSurface->isInView(x, y) || isMouseHeld())
+    if (!fAcceptInput || !fField || !fSurface->isPointerInView(x, y) || isMouseHeld())
         return;
     if (fAutosave)
         fAutosave->interrupt(); // the scale is saved with the document
@@ -593,7 +593,7 @@ void TController::wheelZoom(TZoomControl which, double notches, int x, int y)
     const TModelPoint exponents = which == TZoomControl::zcBoth ? TModelPoint { e, e }
         : which == TZoomControl::zcHorizontal                   ? TModelPoint { e, 0 }
                                                                 : TModelPoint { 0, e };
-    fModel.zoomAbout(fSurface->pixelToModel(x, y), exponents);
+    fModel.zoomAbout(fSurface->pointerToModel(x, y), exponents);
 }
 
 void TController::refreshFull()

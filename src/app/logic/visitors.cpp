@@ -17,7 +17,8 @@ int TNearVisitor::visitShape(TShape &shape)
     // Shapes that are not drawn cannot be picked.
     if (!shape.isViewAtScreen(fSurface->FPreview != 0) || !shape.isDrawable())
         return 0;
-    const TModelPoint mpp = fSurface->getModelPerPixel();
+    // Tolerances are logical pixels, whatever the screen's density.
+    const TModelPoint mpp = fSurface->getModelPerLogicalPixel();
     const double m = std::min(mpp.x, mpp.y);
     const double d = shape.distance(fCursor, mpp);
     if (!(d < kThresholdPixels * m))
