@@ -6,12 +6,15 @@
 // through the program's own factory, on a 1600 × 1000 screen.
 //
 // recompute: the recomputation of every shape in field order; the drag step
-// (one root point moved, then the full screen redraw, which recomputes as it
-// draws); and the same pixel primitives drawn straight with QPainter on an
-// RGB32 QImage. shape_variables: the 500 formula points alone, against the
-// 500 circumcircles alone.
-// interaction: a press (with hit testing) then 100 moves and a release
-// through the controller, timed per move event, against the bare drag step.
+// (one root point moved, then the screen redraw of a drag step: the picture
+// of what stays, kept at the first step, and over it everything made from
+// the point, recomputed as it is drawn); and the whole field's pixel
+// primitives drawn straight with QPainter on an RGB32 QImage. shape_variables: the 500 formula
+// points alone, against the 500 circumcircles alone. interaction: a press (with hit testing) then
+// 100 moves and a release through the controller, timed per move event, against the bare drag step.
+// recompute_ratio2: the same field on a screen of pixel ratio 2 (3200 × 2000
+// device pixels): the drag step against QPainter drawing the same
+// primitives at that ratio (pens, dots and text twice as large in pixels).
 #include "app/logic/commands.h"
 #include "app/logic/controller.h"
 #include "app/logic/model.h"
@@ -85,7 +88,8 @@ struct PixelFrame
                     w->writing().text());
             } else if (auto *d = dynamic_cast<TShapeDot *>(s)) {
                 const QPoint p = t.modelToPixel(d->getXY());
-                dots.push_back(QRect(p.x() - 2, p.y() - 2, 4, 4));
+                const int r = int(screen.pixelRatio());
+                dots.push_back(QRect(p.x() - 2 * r, p.y() - 2 * r, 4 * r, 4 * r));
             } else if (auto *l = dynamic_cast<TShapeLine *>(s)) {
                 // The screen draw left the clipped ends of full lines in the boundary.
                 const TBoundaryOfLine &b = l->boundary();
@@ -102,21 +106,22 @@ struct PixelFrame
         }
     }
 
-    void draw(QImage &img) const
+    // In device pixels at the ratio: pens, dots and text that much larger.
+    void draw(QImage &img, int ratio) const
     {
         img.fill(Qt::white);
         QPainter p(&img);
-        p.setPen(QPen(Qt::black, 1));
+        p.setPen(QPen(Qt::black, ratio));
         p.setBrush(Qt::NoBrush);
         p.drawLines(lines.data(), int(lines.size()));
         for (const QRect &r : outlines)
             p.drawEllipse(r);
-        p.setPen(QPen(Qt::black, 2));
+        p.setPen(QPen(Qt::black, 2 * ratio));
         p.setBrush(Qt::black);
         for (const QRect &r : dots)
             p.drawEllipse(r);
         QFont f = p.font();
-        f.setPixelSize(14);
+        f.setPixelSize(14 * ratio);
         p.setFont(f);
         for (const auto &[r, text] : texts)
             p.drawText(r, Qt::AlignLeft | Qt::AlignTop, text);
@@ -129,7 +134,8 @@ struct Setup
     TShapeFactory factory;
     TModel model;
     QuietWindow window;
-    TFixedDrawingBox box { QSize(kWidth, kHeight) };
+    int ratio;
+    TFixedDrawingBox box;
     TDisplayAdapter screen;
     std::unique_ptr<TController> controller;
     std::vector<TShapeDot *> points;
@@ -138,11 +144,14 @@ struct Setup
     std::vector<TShape *> circles;
     std::vector<TShape *> formulaPoints;
     PixelFrame pixels;
-    QImage image { kWidth, kHeight, QImage::Format_RGB32 };
+    QImage image;
     TDrawStatus status;
     int step = 0;
 
-    Setup()
+    explicit Setup(int pixelRatio)
+        : ratio(pixelRatio)
+        , box(QSize(kWidth, kHeight), pixelRatio)
+        , image(kWidth * pixelRatio, kHeight * pixelRatio, QImage::Format_RGB32)
     {
         TDpi::useScreenResolution();
         initializeTypesetting(TQtFontCatalog::instance());
@@ -283,10 +292,18 @@ struct Setup
     {
         const double d = (step++ % 2 ? -1 : 1) * 0.02;
         root()->moveXYOffsetXY(d, d);
+        // As the model has it for a drag of the point.
+        field().setDragRoots({ root() });
         status.value = TCurrentDrawStatus::Dragging;
         screen.redraw(field(), status);
     }
-    void painterFrame() { pixels.draw(image); }
+    void painterFrame() { pixels.draw(image, ratio); }
+    // The whole field drawn afresh, as after an edit.
+    void fullRedraw()
+    {
+        status.value = TCurrentDrawStatus::DocumentChanged;
+        screen.redraw(field(), status);
+    }
 
     // Press on the root point, 100 moves of 2 pixels back and forth, release.
     // Returns the time per move event in milliseconds.
@@ -307,7 +324,14 @@ struct Setup
 
 Setup &setup()
 {
-    static Setup s;
+    static Setup s(1);
+    return s;
+}
+
+// The same field on a screen of pixel ratio 2.
+Setup &setup2()
+{
+    static Setup s(2);
     return s;
 }
 
@@ -332,6 +356,20 @@ void BM_QPainterFrame(benchmark::State &state)
 }
 BENCHMARK(BM_QPainterFrame)->Unit(benchmark::kMillisecond);
 
+void BM_DragStepRatio2(benchmark::State &state)
+{
+    for (auto _ : state)
+        setup2().dragStep();
+}
+BENCHMARK(BM_DragStepRatio2)->Unit(benchmark::kMillisecond);
+
+void BM_QPainterFrameRatio2(benchmark::State &state)
+{
+    for (auto _ : state)
+        setup2().painterFrame();
+}
+BENCHMARK(BM_QPainterFrameRatio2)->Unit(benchmark::kMillisecond);
+
 void BM_PressMoveRelease(benchmark::State &state)
 {
     for (auto _ : state)
@@ -346,12 +384,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // ZARNO_PROFILE=drag|move|recompute runs only that path a few times, for a profiler.
+    // ZARNO_PROFILE=drag|drag2|move|recompute runs only that path a few
+    // times, for a profiler.
     const QByteArray profile = qgetenv("ZARNO_PROFILE");
     if (!profile.isEmpty()) {
-        Setup &s = setup();
+        Setup &s = profile == "drag2" ? setup2() : setup();
         for (int i = 0; i < 20; ++i) {
-            if (profile == "drag")
+            if (profile.startsWith("drag"))
                 s.dragStep();
             else if (profile == "move")
                 s.interaction();
@@ -365,11 +404,13 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     Setup &s = setup();
+    Setup &s2 = setup2();
     std::printf("field: %d shapes\n", s.field().count());
     // Interleaved rounds, so that every path sees the same machine load; the
     // drag step and the move event are both means over 100 in a row, and
     // each figure is the median of its rounds.
-    std::vector<double> recompute, drag, painter, move, formulas, circumcircles;
+    std::vector<double> recompute, drag, painter, move, formulas, circumcircles, drag2, painter2,
+        full, full2;
     for (int r = 0; r < 9; ++r) {
         recompute.push_back(medianMs([&] { s.recompute(); }, 51));
         drag.push_back(medianMs(
@@ -383,6 +424,16 @@ int main(int argc, char **argv)
         move.push_back(s.interaction());
         formulas.push_back(medianMs([&] { Setup::recomputeOnly(s.formulaPoints, s.screen); }, 51));
         circumcircles.push_back(medianMs([&] { Setup::recomputeOnly(s.circles, s.screen); }, 51));
+        drag2.push_back(medianMs(
+                            [&] {
+                                for (int i = 0; i < 100; ++i)
+                                    s2.dragStep();
+                            },
+                            1)
+            / 100);
+        painter2.push_back(medianMs([&] { s2.painterFrame(); }, 11));
+        full.push_back(medianMs([&] { s.fullRedraw(); }, 5));
+        full2.push_back(medianMs([&] { s2.fullRedraw(); }, 5));
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -393,10 +444,15 @@ int main(int argc, char **argv)
     std::printf("labels: %zu, axes shown with a grid\n", s.labels.size());
     printBenchSummary("recompute",
         { { "recompute_ms", recomputeMs }, { "drag_step_ms", dragMs }, { "qpainter_ms", painterMs },
-            { "ratio", dragMs / painterMs } });
+            { "ratio", dragMs / painterMs }, { "full_redraw_ms", median(full) },
+            { "full_ratio", median(full) / painterMs } });
     printBenchSummary("shape_variables",
         { { "points_500_ms", median(formulas) }, { "circumcircles_500_ms", median(circumcircles) },
             { "ratio", median(formulas) / median(circumcircles) } });
+    printBenchSummary("recompute_ratio2",
+        { { "drag_step_ms", median(drag2) }, { "qpainter_ms", median(painter2) },
+            { "ratio", median(drag2) / median(painter2) }, { "full_redraw_ms", median(full2) },
+            { "full_ratio", median(full2) / median(painter2) } });
     printBenchSummary("interaction",
         { { "move_ms", moveMs }, { "drag_step_ms", dragMs }, { "ratio", moveMs / dragMs } });
     return 0;

@@ -137,6 +137,16 @@ public:
     virtual TModelPoint pointerToModel(int x, int y) const { return pixelToModel(x, y); }
     virtual bool isPointerInView(int x, int y) const { return isInView(x, y); }
 
+    // The still picture of a drag: the shapes a drag leaves where they are
+    // are drawn at its first step and kept, and each later step starts from
+    // that picture. The screen keeps one; files and layers do not.
+    virtual bool canKeepStill() const { return false; }
+    virtual bool hasStill() const { return false; }
+    // Keeps what is drawn so far; puts it back; forgets it.
+    virtual void keepStill() { }
+    virtual void restoreStill() { }
+    virtual void dropStill() { }
+
     // Pixel coordinates, with whatever pen and brush the canvas has.
     // A disc of radius equal to the pen width, drawn with a 2-pixel pen and a
     // solid brush; the pen width is restored, the brush stays solid.

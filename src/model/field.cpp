@@ -4,6 +4,8 @@
 #include "model/printareagroup.h"
 #include "model/shape.h"
 
+#include <QSet>
+
 namespace zarno {
 
 TField::TField() = default;
@@ -12,6 +14,7 @@ TField::~TField() = default;
 
 void TField::added(TShape &shape)
 {
+    forgetDrag();
     switch (shape.getFigureType()) {
     case TFiguretype::FIG_zahyoujiku: fAxes = &shape; break;
     case TFiguretype::FIG_printArea:
@@ -41,6 +44,65 @@ TShownShape *shown(TShape *shape)
     return dynamic_cast<TShownShape *>(shape);
 }
 } // namespace
+
+void TField::setDragRoots(const QList<TShape *> &roots)
+{
+    if (roots == fDragRoots)
+        return;
+    forgetDrag();
+    fDragRoots = roots;
+}
+
+void TField::forgetDrag()
+{
+    fDragRoots.clear();
+    fMoving.clear();
+    fStill.clear();
+    fDragSplit = false;
+}
+
+void TField::draw(TDrawStatus &status, TAbstractImageAdapter &surface)
+{
+    if (status.value == TCurrentDrawStatus::Dragging && !fDragRoots.isEmpty()
+        && surface.canKeepStill()) {
+        drawDragStep(status, surface);
+        return;
+    }
+    if (status.value != TCurrentDrawStatus::Dragging)
+        forgetDrag();
+    surface.dropStill();
+    drawField(status, surface);
+}
+
+void TField::drawDragStep(TDrawStatus &status, TAbstractImageAdapter &surface)
+{
+    if (!fDragSplit) {
+        // Parents come before their children: one pass in field order finds
+        // everything made from a root. Loci record as the drag goes.
+        QSet<const TShape *> moving(fDragRoots.cbegin(), fDragRoots.cend());
+        for (TShape *s : items()) {
+            bool moves = moving.contains(s) || s->shapeType() == TShapetype::SHAPE_tracer;
+            for (const TShape *p : s->parents().items())
+                moves = moves || moving.contains(p);
+            if (moves) {
+                moving.insert(s);
+                fMoving.add(s);
+            } else {
+                fStill.add(s);
+            }
+        }
+        fDragSplit = true;
+        surface.dropStill();
+    }
+    if (surface.hasStill()) {
+        surface.restoreStill();
+    } else {
+        TDrawStatus still = status;
+        fStill.drawField(still, surface);
+        surface.keepStill();
+    }
+    fMoving.drawField(status, surface);
+}
 
 void TField::setAxesShown(bool b)
 {

@@ -35,8 +35,15 @@ public:
     TShape *printArea() const { return fPrintArea; }
 
     // Before-draw pass, every shape but the points, the points on top, the
-    // status reset to 0, after-draw pass.
-    void draw(TDrawStatus &status, TAbstractImageAdapter &surface) { drawField(status, surface); }
+    // status reset to 0, after-draw pass. During a drag (status Dragging
+    // with drag roots set) on a surface that keeps a still picture, the
+    // shapes the drag leaves where they are are drawn at its first step only
+    // and kept; each later step draws the moving shapes over that picture.
+    void draw(TDrawStatus &status, TAbstractImageAdapter &surface);
+    // The shapes a drag moves by itself (a point, a label, the selection's
+    // free points). What is made from them, and every locus, moves with
+    // them. Any drawing but a drag step forgets them.
+    void setDragRoots(const QList<TShape *> &roots);
 
     void setAxesShown(bool shown);
     bool isAxesShown() const;
@@ -97,9 +104,12 @@ protected:
     // output area read from a document takes the eight shapes before it as
     // its parts (EFileFormatError when they are not).
     void added(TShape &shape) override;
+    void leaving(TShape &) override { forgetDrag(); }
 
 private:
     void adoptPrintAreaParts(TShape *shape);
+    void drawDragStep(TDrawStatus &status, TAbstractImageAdapter &surface);
+    void forgetDrag();
 
     TModelScale fScale;
     TSliderZoom fSliderZoom;
@@ -109,6 +119,12 @@ private:
     QString fModifiedBy;
     quint64 fModifications = 0;
     quint64 fModificationsTaken = 0;
+    // The drag being drawn: its roots, and the field split into the shapes
+    // that move and those that stay, each in field order.
+    QList<TShape *> fDragRoots;
+    TShapeList fMoving;
+    TShapeList fStill;
+    bool fDragSplit = false;
 };
 
 } // namespace zarno

@@ -40,6 +40,7 @@ std::unique_ptr<TShape> TShapeStore::take(TShape *shape)
 {
     for (auto it = fOwned.begin(); it != fOwned.end(); ++it) {
         if (it->get() == shape) {
+            leaving(*shape);
             std::unique_ptr<TShape> taken = std::move(*it);
             fOwned.erase(it);
             TShapeList::remove(shape);
@@ -57,6 +58,7 @@ void TShapeStore::sweepMarked()
         if (!s->isMarkedDelete())
             continue;
         TShape::checkDestroyable(*s);
+        leaving(*s);
         TShapeList::remove(s);
         fOwned.erase(fOwned.begin() + std::ptrdiff_t(i));
     }

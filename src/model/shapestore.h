@@ -42,8 +42,10 @@ public:
     void clear() = delete;
 
 protected:
-    // Called after each shape came in (the field remembers its axes and area).
+    // Called after each shape came in (the field remembers its axes and area)
+    // and before each goes out.
     virtual void added(TShape &) { }
+    virtual void leaving(TShape &) { }
 
 private:
     std::vector<std::unique_ptr<TShape>> fOwned;

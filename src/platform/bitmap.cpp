@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cstring>
 
 namespace zarno {
 
@@ -77,6 +78,22 @@ bool TBitmap::renderSvg(const QString &fileName)
 bool TBitmap::saveToFile(const QString &fileName) const
 {
     return fImage->save(fileName);
+}
+
+void TBitmap::copyPixelsFrom(const TBitmap &other)
+{
+    if (&other == this)
+        return;
+    other.fCanvas->endPainting();
+    setSize(other.width(), other.height());
+    if (fImage->isNull())
+        return;
+    fCanvas->endPainting();
+    const QImage &from = *other.fImage;
+    // Row by row: both are RGB32 of one size, but the strides may differ.
+    const qsizetype bytes = qsizetype(from.width()) * 4;
+    for (int y = 0; y < from.height(); ++y)
+        std::memcpy(fImage->scanLine(y), from.constScanLine(y), std::size_t(bytes));
 }
 
 QImage TBitmap::toImage() const

@@ -38,6 +38,9 @@ public:
     // Writes the picture in the format its suffix names (png, bmp, ...).
     bool saveToFile(const QString &fileName) const;
 
+    // Takes the other bitmap's size and pixels; the canvas keeps its pen,
+    // brush and font.
+    void copyPixelsFrom(const TBitmap &other);
     // A copy of the pixels that later drawing does not change.
     QImage toImage() const;
     // The live pixels, for the platform layer's own readers (views, copies).

@@ -37,7 +37,11 @@ qint64 ceilDiv(qint64 a, qint64 b)
 // half up. Only the steps whose pixel lies in the bounds are walked: the
 // bounds are turned into a range of t first, so a line from −10001 to 10001
 // costs what its visible part costs.
-void walk(const TPixelTarget &t, bool xMajor, int major0, int minor0, int dMajor, int dMinor)
+// With copies > 1 (and no list of clip rectangles) every step writes that
+// many pixels across the major axis, the first at offset `first` rows (or
+// columns): the caller has shrunk the bounds so that all of them lie inside.
+void walk(const TPixelTarget &t, bool xMajor, int major0, int minor0, int dMajor, int dMinor,
+    int copies = 1, int first = 0)
 {
     const QRect &b = t.bounds;
     const qint64 majorLo = xMajor ? b.left() : b.top(), majorHi = xMajor ? b.right() : b.bottom();
@@ -70,6 +74,21 @@ void walk(const TPixelTarget &t, bool xMajor, int major0, int minor0, int dMajor
     const qint64 y0 = xMajor ? minor0 + sMinor * m : major0 + tStart;
     std::uint32_t *p = t.bits + y0 * t.stride + x0;
     const std::uint32_t color = t.color;
+    if (copies > 1) {
+        const qint64 across = xMajor ? t.stride : 1;
+        p += first * across;
+        for (qint64 k = tStart; k <= tEnd; ++k) {
+            for (int c = 0; c < copies; ++c)
+                p[c * across] = color;
+            p += stepMajor;
+            r += 2 * A;
+            if (r >= twoD) {
+                r -= twoD;
+                p += stepMinor;
+            }
+        }
+        return;
+    }
     if (!t.rects) {
         for (qint64 k = tStart; k <= tEnd; ++k) {
             *p = color;
@@ -322,12 +341,47 @@ void thickLine(const TPixelTarget &t, int x0, int y0, int x1, int y1, int thickn
         return;
     }
     const bool flat = std::abs(x1 - x0) >= std::abs(y1 - y0);
-    for (int k = -(thickness - 1) / 2; k <= thickness / 2; ++k) {
-        if (flat)
-            line(t, x0, y0 + k, x1, y1 + k);
-        else
-            line(t, x0 + k, y0, x1 + k, y1);
+    const int kLo = -(thickness - 1) / 2, kHi = thickness / 2;
+    const auto offsetLines = [&](const TPixelTarget &target) {
+        for (int k = kLo; k <= kHi; ++k) {
+            if (flat)
+                line(target, x0, y0 + k, x1, y1 + k);
+            else
+                line(target, x0 + k, y0, x1 + k, y1);
+        }
+    };
+    const QRect &b = t.bounds;
+    if (t.rects || b.isEmpty() || (x0 == x1 && y0 == y1)) {
+        offsetLines(t);
+        return;
     }
+    // One walk writes all the copies where they all lie inside: the line's
+    // own pixels at least -kLo from the first edge across and kHi from the
+    // last.
+    TPixelTarget core = t;
+    core.bounds = flat ? b.adjusted(0, -kLo, 0, -kHi) : b.adjusted(-kLo, 0, -kHi, 0);
+    if (!core.bounds.isEmpty()) {
+        int ax = x0, ay = y0, bx = x1, by = y1;
+        if (flat ? bx < ax : by < ay) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        if (flat)
+            walk(core, true, ax, ay, bx - ax, by - ay, thickness, kLo);
+        else
+            walk(core, false, ay, ax, by - ay, bx - ax, thickness, kLo);
+    }
+    // The copies within thickness − 1 of those two edges, one by one.
+    const int strip = thickness - 1;
+    TPixelTarget edge = t;
+    edge.bounds = b
+        & (flat ? QRect(b.left(), b.top(), b.width(), strip)
+                : QRect(b.left(), b.top(), strip, b.height()));
+    offsetLines(edge);
+    edge.bounds = b
+        & (flat ? QRect(b.left(), b.bottom() - strip + 1, b.width(), strip)
+                : QRect(b.right() - strip + 1, b.top(), strip, b.height()));
+    offsetLines(edge);
 }
 
 namespace {
@@ -343,12 +397,24 @@ void thickEllipsePixels(
     wider.bounds
         = t.bounds.adjusted(-(thickness - 1), -(thickness - 1), thickness - 1, thickness - 1);
     const qint64 cx2 = qint64(x1) + x2, cy2 = qint64(y1) + y2;
+    const QRect &b = t.bounds;
+    const int L = b.left(), R = b.right(), T = b.top(), B = b.bottom();
+    const bool direct = !t.rects;
     ellipsePixels(wider, x1, y1, x2, y2, [&](int x, int y, bool steep) {
         if (!keep(x, y))
             return;
         // Towards the centre; on the centre line itself, downwards or to the right.
         const int dx = steep ? (2 * qint64(x) > cx2 ? -1 : 1) : 0;
         const int dy = steep ? 0 : (2 * qint64(y) > cy2 ? -1 : 1);
+        const int ex = x + (thickness - 1) * dx, ey = y + (thickness - 1) * dy;
+        if (direct && x >= L && x <= R && y >= T && y <= B && ex >= L && ex <= R && ey >= T
+            && ey <= B) {
+            std::uint32_t *p = t.bits + qint64(y) * t.stride + x;
+            const qint64 step = dx + dy * t.stride;
+            for (int k = 0; k < thickness; ++k)
+                p[k * step] = t.color;
+            return;
+        }
         for (int k = 0; k < thickness; ++k)
             t.plot(x + k * dx, y + k * dy);
     });

@@ -47,8 +47,27 @@ void TDisplayAdapter::prepareDraw()
 
 void TDisplayAdapter::fitToView()
 {
+    dropStill();
     setPixelRatio(boxRatio());
     TImageAdapter::fitToView();
+}
+
+void TDisplayAdapter::keepStill()
+{
+    if (!fStill)
+        fStill = std::make_unique<TBitmap>();
+    fStill->copyPixelsFrom(getBitmap());
+    fHasStill = true;
+}
+
+void TDisplayAdapter::restoreStill()
+{
+    if (!fHasStill || fStill->width() != getBitmap().width()
+        || fStill->height() != getBitmap().height()) {
+        fHasStill = false;
+        return;
+    }
+    getBitmap().copyPixelsFrom(*fStill);
 }
 
 void TDisplayAdapter::flush()

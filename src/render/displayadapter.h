@@ -3,6 +3,8 @@
 #include "platform/drawingbox.h"
 #include "render/imageadapter.h"
 
+#include <memory>
+
 namespace zarno {
 
 class TField;
@@ -36,11 +38,19 @@ public:
     // One screen redraw: prepare, clear, the field's draw passes, flush.
     void redraw(TField &field, TDrawStatus &status);
 
+    bool canKeepStill() const override { return true; }
+    bool hasStill() const override { return fHasStill; }
+    void keepStill() override;
+    void restoreStill() override;
+    void dropStill() override { fHasStill = false; }
+
 private:
     double boxRatio() const;
 
     TDrawingBox *fBox = nullptr;
     bool fAntialiasing = false;
+    std::unique_ptr<TBitmap> fStill;
+    bool fHasStill = false;
 };
 
 // A drawing box of a fixed size without a window: headless drawing, pictures

@@ -115,6 +115,30 @@ TEST(RasterLine, ClippingKeepsThePixelsOfTheWholeLine)
     }
 }
 
+TEST(RasterThickLine, IsTheReferenceLineRepeatedAcrossItsMajorAxis)
+{
+    // Thin lines on a dense screen: the line and its copies one, two ...
+    // rows below and above (columns beside a steep line), as drawn in one
+    // walk inside and copy by copy near the clip's edges.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-30, 129);
+    const QRect clips[] = { QRect(0, 0, 100, 90), QRect(7, 3, 60, 41), QRect(20, 20, 2, 50) };
+    for (int k = 0; k < 400; ++k) {
+        const int x0 = coord(rng), y0 = coord(rng), x1 = coord(rng), y1 = coord(rng);
+        const int thickness = 2 + k % 3;
+        const QRect clip = clips[k % 3];
+        Grid g(100, 90);
+        thickLine(g.target(clip), x0, y0, x1, y1, thickness);
+        const bool flat = std::abs(x1 - x0) >= std::abs(y1 - y0);
+        QSet<QPair<int, int>> expected;
+        for (int c = -(thickness - 1) / 2; c <= thickness / 2; ++c)
+            expected += flat ? referenceLine(x0, y0 + c, x1, y1 + c, clip & QRect(0, 0, 100, 90))
+                             : referenceLine(x0 + c, y0, x1 + c, y1, clip & QRect(0, 0, 100, 90));
+        ASSERT_EQ(g.inked(), expected)
+            << x0 << "," << y0 << " -> " << x1 << "," << y1 << " thickness " << thickness;
+    }
+}
+
 TEST(RasterLine, SeveralClipRectanglesLetOnlyTheirPixelsThrough)
 {
     Grid g(60, 20);

@@ -329,6 +329,7 @@ void TModel::mouseMove(const TModelPoint &point, unsigned flags)
     } else if (n == 1 && fSelection.first()->shapeType() == TShapetype::SHAPE_dot) {
         fDrawStatus.value = TCurrentDrawStatus::Dragging;
         auto *dot = static_cast<TShapeDot *>(fSelection.first());
+        fField->setDragRoots({ dot });
         if (dot->getFigureType() == TFiguretype::FIG_dotOnField && !dot->isFixed()) {
             const TModelPoint step = dragStep(dot->getXY(), offset, snap);
             if (step.x != 0 || step.y != 0)
@@ -337,12 +338,15 @@ void TModel::mouseMove(const TModelPoint &point, unsigned flags)
             // Through its relation: a point on a curve slides along it under the cursor.
             dot->dragTo(point, offset);
         } else {
-            // Dragging the origin brings the model origin under the cursor.
+            // Dragging the origin brings the model origin under the cursor:
+            // the whole view moves.
+            fField->setDragRoots({});
             fField->moveCentre(-point.x, -point.y);
             fField->setModified(QStringLiteral("model.mouseMove"));
         }
     } else if (n == 1 && fSelection.first()->shapeType() == TShapetype::SHAPE_writing) {
         fDrawStatus.value = TCurrentDrawStatus::Dragging;
+        fField->setDragRoots({ fSelection.first() });
         fSelection.first()->moveXYOffsetXY(offset.x, offset.y);
     } else {
         fDrawStatus.value = TCurrentDrawStatus::Dragging;
@@ -397,6 +401,7 @@ void TModel::dragSelection(const TModelPoint &offset)
     for (const TShape *s : roots.dots().items())
         if (!static_cast<const TShapeDot *>(s)->isDraggable())
             return;
+    fField->setDragRoots(roots.dots().items());
     for (TShape *s : roots.dots().items())
         s->moveXYOffsetXY(offset.x, offset.y);
 }
