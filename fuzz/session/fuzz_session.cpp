@@ -51,6 +51,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <cmath>
+#include <iterator>
 #include <map>
 
 using namespace zarno;
@@ -344,12 +346,20 @@ private:
                 list << d;
         return list;
     }
+    // The pointer's (logical) pixel over a model point, whatever the
+    // screen's density.
+    QPoint pointerAt(const TModelPoint &m)
+    {
+        const QPoint device = fScreen.modelToPixel(m);
+        const double r = fScreen.pixelRatio();
+        return QPoint(int(std::floor(device.x() / r)), int(std::floor(device.y() / r)));
+    }
     // Somewhere a user would press: a point of the figure, or anywhere.
     QPoint somewhere()
     {
         const QList<TShapeDot *> all = dots();
         if (!all.isEmpty() && input().chance(10))
-            return fScreen.modelToPixel(all[input().below(int(all.size()))]->getXY());
+            return pointerAt(all[input().below(int(all.size()))]->getXY());
         return gridPixel();
     }
     void mouse(
@@ -466,11 +476,10 @@ private:
             if (!area->isShown())
                 fController->executeAction(TCommandId::cmdPrintAreaToggle, true);
             if (auto *shown = dynamic_cast<TShapePrintArea *>(field().printArea())) {
-                const QPoint from = fScreen.modelToPixel(shown->corner(in.below(4)).getXY());
+                const QPoint from = pointerAt(shown->corner(in.below(4)).getXY());
                 // Onto another corner collapses the area.
-                const QPoint to = in.chance(6)
-                    ? fScreen.modelToPixel(shown->corner(in.below(4)).getXY())
-                    : somewhere();
+                const QPoint to
+                    = in.chance(6) ? pointerAt(shown->corner(in.below(4)).getXY()) : somewhere();
                 drag(from, to);
             }
             break;
@@ -504,8 +513,16 @@ private:
                 TCommandId::cmdScale1_1, TCommandId::cmdCenterGenten, TCommandId::cmdEraseTrace,
                 TCommandId::cmdPreviewToggle, TCommandId::cmdViewScaleToggle,
                 TCommandId::cmdSnapToGridToggle };
-            const TCommandId id = in.pick(toggles);
-            command(id, in.chance(8));
+            constexpr int n = int(std::size(toggles));
+            // One more choice: the window goes to a screen of another density.
+            const int k = in.below(n + 1);
+            if (k < n) {
+                command(toggles[k], in.chance(8));
+            } else {
+                static const double ratios[] = { 1, 1.25, 1.5, 2 };
+                fBox.setPixelRatio(in.pick(ratios));
+                fController->refreshFull();
+            }
             break;
         }
         case opSave:

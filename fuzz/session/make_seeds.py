@@ -109,6 +109,12 @@ def seeds():
     # Grid snapping on, then points placed and dragged onto the crossings.
     yield "snap", (op("toggle", 8, 0) + triangle() + op("drag", 3, 6, 6, 15, cell(4, 5), 3)
                    + op("drag_corner", 0, 15, 2, 0) + op("undo"))
+    # The window on a screen of pixel ratio 2 (the tenth toggle, the fourth
+    # ratio): points, a drag and a construction there, the axes and their
+    # grid, an export, then back to ratio 1.25.
+    yield "density", (op("toggle", 9, 3) + t + op("drag", 3, 6, 6, 15, cell(4, 5), 3)
+                      + op("toggle", 0, 0) + op("export_memory", 0)
+                      + op("toggle", 9, 1) + op("undo"))
 
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")

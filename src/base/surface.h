@@ -142,9 +142,10 @@ public:
     // that picture. The screen keeps one; files and layers do not.
     virtual bool canKeepStill() const { return false; }
     virtual bool hasStill() const { return false; }
-    // Keeps what is drawn so far; puts it back; forgets it.
+    // Keeps what is drawn so far; puts it back (false, and forgotten, when
+    // it no longer fits the surface); forgets it.
     virtual void keepStill() { }
-    virtual void restoreStill() { }
+    virtual bool restoreStill() { return false; }
     virtual void dropStill() { }
 
     // Pixel coordinates, with whatever pen and brush the canvas has.

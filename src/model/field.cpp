@@ -94,9 +94,7 @@ void TField::drawDragStep(TDrawStatus &status, TAbstractImageAdapter &surface)
         fDragSplit = true;
         surface.dropStill();
     }
-    if (surface.hasStill()) {
-        surface.restoreStill();
-    } else {
+    if (!surface.hasStill() || !surface.restoreStill()) {
         TDrawStatus still = status;
         fStill.drawField(still, surface);
         surface.keepStill();

@@ -74,24 +74,13 @@ void walk(const TPixelTarget &t, bool xMajor, int major0, int minor0, int dMajor
     const qint64 y0 = xMajor ? minor0 + sMinor * m : major0 + tStart;
     std::uint32_t *p = t.bits + y0 * t.stride + x0;
     const std::uint32_t color = t.color;
-    if (copies > 1) {
+    if (copies > 1 || !t.rects) {
         const qint64 across = xMajor ? t.stride : 1;
         p += first * across;
         for (qint64 k = tStart; k <= tEnd; ++k) {
-            for (int c = 0; c < copies; ++c)
-                p[c * across] = color;
-            p += stepMajor;
-            r += 2 * A;
-            if (r >= twoD) {
-                r -= twoD;
-                p += stepMinor;
-            }
-        }
-        return;
-    }
-    if (!t.rects) {
-        for (qint64 k = tStart; k <= tEnd; ++k) {
             *p = color;
+            for (int c = 1; c < copies; ++c)
+                p[c * across] = color;
             p += stepMajor;
             r += 2 * A;
             if (r >= twoD) {

@@ -60,14 +60,15 @@ void TDisplayAdapter::keepStill()
     fHasStill = true;
 }
 
-void TDisplayAdapter::restoreStill()
+bool TDisplayAdapter::restoreStill()
 {
     if (!fHasStill || fStill->width() != getBitmap().width()
         || fStill->height() != getBitmap().height()) {
         fHasStill = false;
-        return;
+        return false;
     }
     getBitmap().copyPixelsFrom(*fStill);
+    return true;
 }
 
 void TDisplayAdapter::flush()

@@ -41,7 +41,7 @@ public:
     bool canKeepStill() const override { return true; }
     bool hasStill() const override { return fHasStill; }
     void keepStill() override;
-    void restoreStill() override;
+    bool restoreStill() override;
     void dropStill() override { fHasStill = false; }
 
 private:
