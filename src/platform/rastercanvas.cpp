@@ -389,8 +389,18 @@ void TRasterCanvas::fillRegion(const QVector<QRect> &rects)
     // The tile's pixels are logical ones: ratio × ratio device pixels each.
     const double ratio = pixelRatio();
     const auto cell = [ratio](int v) { return ratio == 1 ? v & 7 : int(v / ratio) & 7; };
+    // Only inside the clip, as every other drawing: a region painted during
+    // a partial repaint stays within the part being repainted.
+    QVector<QRect> parts;
     for (const QRect &rect : rects) {
-        const QRect r = rect & bounds;
+        if (!fClipped) {
+            parts.append(rect & bounds);
+            continue;
+        }
+        for (const QRect &clip : fClipRects)
+            parts.append(rect & clip & bounds);
+    }
+    for (const QRect &r : parts) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(fImage->scanLine(y));
             const bool *tileRow = pattern[cell(y)];

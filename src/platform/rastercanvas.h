@@ -57,7 +57,7 @@ public:
     void rectangle(int x1, int y1, int x2, int y2) override;
     void fillRect(const QRect &rect) override;
     // Straight into the scanlines, with the brush's 8 × 8 pattern fixed to
-    // the bitmap's origin as QPainter lays it: exact pixels, no clip state,
+    // the bitmap's origin as QPainter lays it: exact pixels within the clip,
     // and fast enough for a 300-dpi region.
     void fillRegion(const QVector<QRect> &rects) override;
 

@@ -274,10 +274,17 @@ TEST_F(CanvasTest, ClipRectanglesLimitEveryKindOfDrawing)
     c.lineTo(119, 30); // QPainter
     c.setBrushColor(kColorBlack);
     c.fillRect(QRect(0, 50, 120, 10));
+    c.fillRegion({ QRect(0, 62, 120, 3), QRect(0, 65, 60, 2) }); // a filled region's runs
+    c.setBrushStyle(TBrushStyle::bsCross);
+    c.fillRegion({ QRect(0, 70, 120, 10) }); // and a hatched one
     for (int x : { 10, 100 })
-        for (int y : { 10, 30, 55 })
+        for (int y : { 10, 30, 55, 63 })
             EXPECT_TRUE(ink(x, y)) << x << "," << y;
+    EXPECT_TRUE(ink(20, 66));
+    EXPECT_GT(inkCount(QRect(0, 70, 30, 10)), 10);
+    EXPECT_GT(inkCount(QRect(90, 70, 30, 10)), 10);
     EXPECT_EQ(inkCount(QRect(30, 0, 60, 80)), 0);
+    c.setBrushStyle(TBrushStyle::bsSolid);
     c.clearClip();
     c.fillRect(QRect(40, 70, 10, 5));
     EXPECT_TRUE(ink(45, 72));
