@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QStringList>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,17 @@ int main(int argc, char **argv)
     QElapsedTimer startTime;
     startTime.start();
     TAppInfo::setUp();
+    // Before anything else: a script asking how to call the program must
+    // never get a window.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (TCommandLine::isHelpRequested(arguments)) {
+            std::printf("%s\n", TCommandLine::usage().toLocal8Bit().constData());
+            return 0;
+        }
+    }
     bool measureStartup = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {

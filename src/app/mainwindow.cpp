@@ -7,6 +7,7 @@
 #include "app/penbrushlists.h"
 #include "app/shapelistwindow.h"
 #include "app/splash.h"
+#include "core/commonprocs.h"
 #include "core/messagedialogs.h"
 #include "model/field.h"
 #include "render/dpi.h"
@@ -479,11 +480,14 @@ void TfrmMain::showPenBrush(
 
 void TfrmMain::openManual()
 {
-    const QString manual
-        = QCoreApplication::applicationDirPath() + QStringLiteral("/zarno_manual.pdf");
-    if (!QFileInfo::exists(manual) || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-        showAppMessage(
-            QStringLiteral("マニュアル(") + manual + QStringLiteral(")を開くことができません。"),
+    const QString programDir = TSystemConst::programDirectory();
+    const QString manual = TSystemConst::manualPath(programDir);
+    if (manual.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        showAppMessage(QStringLiteral("マニュアル(")
+                + (manual.isEmpty()
+                        ? TSystemConst::manualPlaces(programDir).join(QStringLiteral(" または "))
+                        : manual)
+                + QStringLiteral(")を開くことができません。"),
             TMsgDlgType::mtWarning);
 }
 

@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cmath>
 #include <limits>
@@ -204,6 +205,21 @@ QString TSystemConst::settingsBasePath()
 QString TSystemConst::programDirectory()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QStringList TSystemConst::manualPlaces(const QString &programDir)
+{
+    const QString name = QStringLiteral("zarno_manual.pdf");
+    return { QDir::cleanPath(programDir + QLatin1Char('/') + name),
+        QDir::cleanPath(programDir + QStringLiteral("/../share/doc/zarno/") + name) };
+}
+
+QString TSystemConst::manualPath(const QString &programDir)
+{
+    for (const QString &place : manualPlaces(programDir))
+        if (QFileInfo(place).isFile())
+            return place;
+    return QString();
 }
 
 } // namespace zarno

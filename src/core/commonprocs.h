@@ -52,6 +52,12 @@ struct TSystemConst
     // The program file's path without its extension; the settings file adds ".zni".
     static QString settingsBasePath();
     static QString programDirectory();
+    // The manual PDF of the program in programDir: beside it in a build
+    // tree, or where a package puts documentation (share/doc/zarno beside
+    // its bin folder). The first that exists; empty when there is none.
+    static QString manualPath(const QString &programDir);
+    // Where manualPath looks, in its order, for a message that it found none.
+    static QStringList manualPlaces(const QString &programDir);
 };
 
 // Every text file of the program is UTF-16 little endian with a byte-order mark.

@@ -1,6 +1,7 @@
 #include "app/logic/commandline.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -160,6 +161,33 @@ TEST(CommandLineExport, NeverWritesOverADocument)
     const ProgramRun again = runZarno({ QStringLiteral("--export"), document, image });
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_FALSE(QImage(image).isNull());
+}
+
+// A script asking how to call the program gets the usage on standard output
+// and no window, wherever the request stands; there is no display here, so a
+// window would end the program with an error.
+TEST(CommandLineHelp, PrintsTheUsageAndEnds)
+{
+    const QStringList asks[] = {
+        { QStringLiteral("--help") },
+        { QStringLiteral("-h") },
+        { QStringLiteral("lesson.znt"), QStringLiteral("--help") },
+        { QStringLiteral("--export"), kDocument, QStringLiteral("out.png"), QStringLiteral("-h") },
+    };
+    for (const QStringList &arguments : asks) {
+        const ProgramRun run = runZarno(arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.err.toStdString();
+        for (const char *option : { "--export", "--width-mm", "--unit-mm", "--text resize",
+                 "--text display", "--version", "--help", "man zarno" })
+            EXPECT_TRUE(run.out.contains(QString::fromLatin1(option)))
+                << arguments.join(' ').toStdString() << " lacks " << option;
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("out.png")));
+    // After "--" every argument is a file name, "--help" too.
+    EXPECT_FALSE(TCommandLine::isHelpRequested(
+        { QStringLiteral("zarno"), QStringLiteral("--"), QStringLiteral("--help") }));
+    EXPECT_FALSE(TCommandLine::isHelpRequested(
+        { QStringLiteral("zarno"), QStringLiteral("--helpful.znt") }));
 }
 
 TEST(CommandLineExport, ArgumentsAreReadStrictly)

@@ -103,6 +103,36 @@ TEST(CommonProcs, OneMatchedFile)
         TMatchedFileState::None);
 }
 
+// The help command finds the manual beside the program in a build tree and
+// in the documentation folder of an installed package, the first before the
+// second.
+TEST(SystemConst, ManualBesideTheProgramOrInstalled)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bin = dir.filePath(QStringLiteral("usr/bin"));
+    const QString doc = dir.filePath(QStringLiteral("usr/share/doc/zarno"));
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(doc));
+    EXPECT_EQ(TSystemConst::manualPath(bin), QString());
+    EXPECT_EQ(TSystemConst::manualPlaces(bin),
+        QStringList({ bin + QStringLiteral("/zarno_manual.pdf"),
+            doc + QStringLiteral("/zarno_manual.pdf") }));
+
+    // A folder of that name is no manual.
+    ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral("/zarno_manual.pdf")));
+    EXPECT_EQ(TSystemConst::manualPath(bin), QString());
+    QFile installed(doc + QStringLiteral("/zarno_manual.pdf"));
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.close();
+    EXPECT_EQ(TSystemConst::manualPath(bin), installed.fileName());
+
+    ASSERT_TRUE(QDir(bin).rmdir(QStringLiteral("zarno_manual.pdf")));
+    QFile beside(bin + QStringLiteral("/zarno_manual.pdf"));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    EXPECT_EQ(TSystemConst::manualPath(bin), beside.fileName());
+}
+
 TEST(Enums, IdentifiersTagNamesAndShapeTypeStrings)
 {
     EXPECT_EQ(TEnumConverter<TViewOnOff>::tagName(), QStringLiteral("viewOnOff"));

@@ -25,6 +25,37 @@ QString TCommandLine::documentPath(const QStringList &arguments)
     return QString();
 }
 
+bool TCommandLine::isHelpRequested(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QStringLiteral("--"))
+            return false; // what follows are file names
+        if (arguments[i] == QStringLiteral("--help") || arguments[i] == QStringLiteral("-h"))
+            return true;
+    }
+    return false;
+}
+
+QString TCommandLine::usage()
+{
+    return QStringLiteral(
+        "使い方: zarno [文書.znt]\n"
+        "        zarno --export 入力.znt 出力.{jpg,emf,svg,pdf,png} [--width-mm N | --unit-mm N]\n"
+        "              [--text resize|display]\n"
+        "\n"
+        "  文書.znt             開く文書 (起動中の zarno があれば、そちらで開きます)\n"
+        "  --export             ウィンドウを開かずに、文書を画像に書き出します\n"
+        "  --width-mm N         画像の幅を N mm にします (30〜500)\n"
+        "  --unit-mm N          x 方向の 1 単位を N mm にします\n"
+        "  --text resize        文字を画像の大きさに合わせて拡大縮小します\n"
+        "  --text display       文字を画面と同じ大きさにします\n"
+        "  --measure-startup    起動から画面が表示されるまでの時間を表示して終了します\n"
+        "  --version            版を表示して終了します\n"
+        "  -h, --help           この説明を表示して終了します\n"
+        "\n"
+        "詳しくは man zarno を見てください。");
+}
+
 bool TExportRequest::isRequested(const QStringList &arguments)
 {
     return arguments.contains(QStringLiteral("--export"));

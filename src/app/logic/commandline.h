@@ -16,6 +16,12 @@ struct TCommandLine
     // none is named. Options ("-…") are not names, except after "--"; a
     // "file:" URL names its local file; of several names the first counts.
     static QString documentPath(const QStringList &arguments);
+    // Whether the arguments ask for the usage text ("--help" or "-h"), which
+    // is printed in place of starting anything.
+    static bool isHelpRequested(const QStringList &arguments);
+    // Every option of the program in a few lines, for `zarno --help`; the
+    // manual page zarno(1) explains them.
+    static QString usage();
 };
 
 // `zarno --export IN.znt OUT.{jpg,emf,svg,pdf,png} [--width-mm N | --unit-mm N]
