@@ -83,7 +83,4 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, qt6-translations-l10n, xdg-utils")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The manual's own folder installs the PDF beside the program as well, for
-# `cmake --install`; the package keeps only the copy under share/doc.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ZarnoPackageStage.cmake)
 include(CPack)
