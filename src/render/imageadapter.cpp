@@ -428,13 +428,8 @@ double pointerToDevice(int v, double ratio)
 
 TModelPoint TImageAdapter::pointerToModel(int x, int y) const
 {
-    if (fPixelRatio == 1)
-        return pixelToModel(x, y);
-    // The transform is linear in the pixel: its value between two pixels.
-    const double px = pointerToDevice(x, fPixelRatio), py = pointerToDevice(y, fPixelRatio);
-    const double x0 = fTransformer.pixelToModelX(0), x1 = fTransformer.pixelToModelX(1);
-    const double y0 = fTransformer.pixelToModelY(0), y1 = fTransformer.pixelToModelY(1);
-    return { x0 + (x1 - x0) * px, y0 + (y1 - y0) * py };
+    return { fTransformer.pixelToModelX(pointerToDevice(x, fPixelRatio)),
+        fTransformer.pixelToModelY(pointerToDevice(y, fPixelRatio)) };
 }
 
 bool TImageAdapter::isPointerInView(int x, int y) const

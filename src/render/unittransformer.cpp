@@ -137,14 +137,14 @@ QPoint TUnitTransformer::modelToPixel(const TModelPoint &p) const
         toPixel(m.sx * p.x + m.ox, "modelToPixelX"), toPixel(m.sy * p.y + m.oy, "modelToPixelY"));
 }
 
-double TUnitTransformer::pixelToModelX(int px) const
+double TUnitTransformer::pixelToModelX(double px) const
 {
     const double mLeft = modelLeft();
     const double kx = (modelRight() - mLeft) / width();
     return kx * px + (mLeft - kx * fLeft);
 }
 
-double TUnitTransformer::pixelToModelY(int py) const
+double TUnitTransformer::pixelToModelY(double py) const
 {
     const double mTop = modelTop();
     const double ky = (modelBottom() - mTop) / height();

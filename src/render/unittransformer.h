@@ -57,8 +57,9 @@ public:
     int modelToPixelX(double x) const;
     int modelToPixelY(double y) const;
     QPoint modelToPixel(const TModelPoint &p) const;
-    double pixelToModelX(int px) const;
-    double pixelToModelY(int py) const;
+    // Pixels between the integers too (the pointer on a dense screen).
+    double pixelToModelX(double px) const;
+    double pixelToModelY(double py) const;
     TModelPoint modelPerPixel() const;
 
     TModelPoint mmToModel(const TModelPoint &mm) const;
